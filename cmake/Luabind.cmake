@@ -1,0 +1,22 @@
+# luabind built from Debian's source package against Lua 5.1, as a static library.
+if(NOT LUABIND_SOURCE_DIR OR NOT EXISTS "${LUABIND_SOURCE_DIR}/src/class.cpp")
+  message(FATAL_ERROR "LUABIND_SOURCE_DIR is not set; run tools/setup.sh and pass its output")
+endif()
+set(LUABIND_NO_ERROR_CHECKING OFF)
+set(LUABIND_NO_EXCEPTIONS OFF)
+set(LUABIND_CPLUSPLUS_LUA OFF)
+set(LUABIND_USE_NOEXCEPT ON)
+set(LUABIND_NOT_THREADSAFE OFF)
+set(LUABIND_DYNAMIC_LINK OFF)
+set(LUABIND_NO_SCOPED_ENUM OFF)
+set(LUABIND_GENERATED_DIR "${CMAKE_BINARY_DIR}/luabind-generated")
+configure_file("${LUABIND_SOURCE_DIR}/build_information.hpp.cmake_in"
+               "${LUABIND_GENERATED_DIR}/luabind/build_information.hpp")
+file(GLOB LUABIND_SOURCES "${LUABIND_SOURCE_DIR}/src/*.cpp")
+add_library(luabind STATIC ${LUABIND_SOURCES})
+target_include_directories(luabind SYSTEM PUBLIC "${LUABIND_SOURCE_DIR}" "${LUABIND_GENERATED_DIR}")
+target_compile_definitions(luabind PUBLIC LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
+target_link_libraries(luabind PUBLIC PkgConfig::LUA51 Boost::headers)
+set_target_properties(luabind PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# Third-party code: its warnings are not ours to fix.
+target_compile_options(luabind PRIVATE -w)

@@ -1,0 +1,118 @@
+#include "Platform/System/DataPath.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+namespace Platform {
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path) {
+        if (c == '/') {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
+// The entry of folder dir that equals name ignoring case; exact match preferred.
+bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
+    std::string exact = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
+    if (Exists(exact)) {
+        found = name;
+        return true;
+    }
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    bool ok = false;
+    while (struct dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            ok = true;
+            break;
+        }
+    }
+    closedir(d);
+    return ok;
+}
+
+}  // namespace
+
+std::string NormalizeSlashes(const std::string& path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c == '\\') c = '/';
+        if (c == '/' && !out.empty() && out.back() == '/') continue;
+        out += c;
+    }
+    return out;
+}
+
+bool ResolveDataPath(const std::string& path, std::string& out) {
+    std::string norm = NormalizeSlashes(path);
+    out = norm;
+    if (norm.empty()) return false;
+    if (Exists(norm)) return true;
+
+    bool absolute = norm[0] == '/';
+    std::string cur = absolute ? "/" : "";
+    for (const std::string& part : SplitComponents(norm)) {
+        if (part == "." || part == "..") {
+            cur = cur.empty() ? part : (cur == "/" ? "/" + part : cur + "/" + part);
+            continue;
+        }
+        std::string found;
+        if (!FindEntry(cur, part, found)) return false;
+        cur = cur.empty() ? found : (cur == "/" ? "/" + found : cur + "/" + found);
+    }
+    out = cur;
+    return true;
+}
+
+std::string ResolvePathOrNormalize(const std::string& path) {
+    std::string out;
+    if (ResolveDataPath(path, out)) return out;
+    // Resolve the folder part so a new file lands in the existing folder of another case.
+    std::string norm = NormalizeSlashes(path);
+    size_t slash = norm.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return norm;
+    std::string dir;
+    if (ResolveDataPath(norm.substr(0, slash), dir)) return dir + norm.substr(slash);
+    return norm;
+}
+
+FILE* OpenDataFile(const std::string& path, const char* mode) {
+    return std::fopen(ResolvePathOrNormalize(path).c_str(), mode);
+}
+
+bool ReadDataFile(const std::string& path, std::vector<char>& out) {
+    out.clear();
+    std::string resolved;
+    if (!ResolveDataPath(path, resolved)) return false;
+    struct stat st;
+    if (stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    FILE* f = std::fopen(resolved.c_str(), "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace Platform
