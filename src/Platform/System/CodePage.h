@@ -1,0 +1,16 @@
+// Texts are Windows-1250 inside the program; they become UTF-8 only where they leave for the
+// operating system and come back from UTF-8 where typed or pasted text enters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Platform {
+
+std::string Cp1250ToUtf8(const std::string& text);
+// Characters with no Windows-1250 code become '?'; malformed UTF-8 bytes too.
+std::string Utf8ToCp1250(const std::string& text);
+// One Unicode code point to its Windows-1250 byte, or 0 when it has none.
+unsigned char CodePointToCp1250(uint32_t codePoint);
+
+}  // namespace Platform

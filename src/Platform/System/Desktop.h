@@ -1,0 +1,15 @@
+// Desktop size and clipboard, through SDL where a display exists.
+#pragma once
+
+#include <string>
+
+namespace Platform {
+
+// The desktop's size in pixels; false when no display is known (then 1024 by 768 is filled in).
+bool GetDesktopSize(int& width, int& height);
+
+// Clipboard text converted to Windows-1250; empty when there is none or no display.
+std::string GetClipboardText();
+bool SetClipboardText(const std::string& textCp1250);
+
+}  // namespace Platform
