@@ -87,8 +87,9 @@ std::string Utf8ToCp1250(const std::string& text) {
         }
         if (!ok) { out += '?'; ++i; continue; }
         i += len;
+        // U+0000 is the one code point whose byte is 0 as well.
         unsigned char b = CodePointToCp1250(cp);
-        out += b ? char(b) : '?';
+        out += (b || cp == 0) ? char(b) : '?';
     }
     return out;
 }

@@ -5,6 +5,10 @@
 
 namespace Platform {
 
+// True when a window system is reachable: SDL_VIDEODRIVER is not "offscreen" or "dummy", and
+// DISPLAY or WAYLAND_DISPLAY is set.
+bool HasDisplay();
+
 // The desktop's size in pixels; false when no display is known (then 1024 by 768 is filled in).
 bool GetDesktopSize(int& width, int& height);
 

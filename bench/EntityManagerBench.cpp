@@ -1,0 +1,134 @@
+// One frame of the entity manager (Update, then Render) for 1,000 and 10,000 entities in trees
+// three deep (a root, three children, nine grandchildren), each drawing one sprite at its screen
+// transform, on the Null video backend. "Resort" raises the re-sort flag before every render, as a
+// frame does in which some entity changed its z or layer; "NoResort" is the steady state.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "Framework/CEngine.h"
+#include "Framework/Engine/HGE_Impl.h"
+#include "Framework/Engine/hgeSprite.h"
+#include "Framework/Entity.h"
+#include "Framework/EntityManager.h"
+#include "Platform/Video/Backend.h"
+#include "Platform/Video/Null/NullBackend.h"
+
+namespace {
+
+// An engine object that owns an entity manager without opening the audio device or the logs.
+class BenchEngine : public TessikFramework::CEngine {
+public:
+    BenchEngine() { m_entityManager = new EntityManager(); }
+    EntityManager& Manager() { return *m_entityManager; }
+};
+
+class SpriteEntity : public TessikFramework::CEntity {
+public:
+    explicit SpriteEntity(hgeSprite* sprite) : m_sprite(sprite) {}
+    void Update(float dt) override { m_time += dt; }
+    void Render() override { m_sprite->RenderEx(GetScrX(), GetScrY(), GetScrAngle(), GetScrScale()); }
+
+private:
+    hgeSprite* m_sprite;
+    float m_time = 0;
+};
+
+// The engine interface on the Null backend, for the length of one benchmark run.
+class NullVideo {
+public:
+    NullVideo() {
+        Video::SetBackendFactory(Video::CreateNullBackend);
+        m_hge = hgeCreate(HGE_VERSION);
+        m_hge->System_SetState(HGE_LOGFILE, "");
+        m_hge->System_SetState(HGE_SCREENWIDTH, 1024);
+        m_hge->System_SetState(HGE_SCREENHEIGHT, 768);
+        m_hge->System_SetState(HGE_WINDOWED, true);
+        m_hge->System_SetState(HGE_USESOUND, false);
+        m_ok = m_hge->System_Initiate();
+    }
+    ~NullVideo() {
+        m_hge->System_Shutdown();
+        while (HGE_Impl::Instance()) HGE_Impl::Instance()->Release();
+        Video::SetBackendFactory(nullptr);
+    }
+    bool ok() const { return m_ok; }
+    HGE* hge() const { return m_hge; }
+    // The backend records every batch; drop them so a long run does not grow.
+    void ClearRecords() {
+        if (auto* backend = dynamic_cast<Video::NullBackend*>(static_cast<HGE_Impl*>(m_hge)->GetBackend()))
+            backend->ClearRecords();
+    }
+
+private:
+    HGE* m_hge = nullptr;
+    bool m_ok = false;
+};
+
+void BuildTrees(BenchEngine& engine, hgeSprite* sprite, int count) {
+    int made = 0;
+    auto make = [&](TessikFramework::CEntity* parent, float x, float y, float z) {
+        auto* e = new SpriteEntity(sprite);
+        e->SetXY(x, y);
+        e->SetZ(z);
+        if (parent) e->AttachTo(parent);
+        engine.Manager().AddEntity(e);
+        ++made;
+        return e;
+    };
+    for (int tree = 0; made < count; ++tree) {
+        auto* root = make(nullptr, float(tree % 64) * 16, float(tree / 64 % 48) * 16, float(tree % 7));
+        root->SetLayer(float(tree % 3));
+        root->SetAngle(0.1f);
+        for (int i = 0; i < 3 && made < count; ++i) {
+            auto* child = make(root, 4.0f * i, 2, float(i));
+            child->SetScale(0.9f);
+            for (int j = 0; j < 3 && made < count; ++j) make(child, 2.0f * j, 1, float(j) * 0.5f);
+        }
+    }
+}
+
+void BM_EntityFrame(benchmark::State& state, bool resort) {
+    const int count = int(state.range(0));
+    NullVideo video;
+    if (!video.ok()) {
+        state.SkipWithError("System_Initiate failed on the Null backend");
+        return;
+    }
+    {
+        BenchEngine engine;
+        hgeSprite sprite(0, 0, 0, 16, 16);
+        BuildTrees(engine, &sprite, count);
+        engine.Manager().Update(0.01f);  // adopt them
+        engine.Manager().Render();       // first sort
+
+        HGE* hge = video.hge();
+        double totalUs = 0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            hge->Gfx_BeginScene();
+            engine.Manager().Update(0.01f);
+            if (resort) engine.Manager().SetResortFlag();
+            engine.Manager().Render();
+            hge->Gfx_EndScene();
+            totalUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+            video.ClearRecords();
+            state.ResumeTiming();
+        }
+        const double perFrame = state.iterations() ? totalUs / double(state.iterations()) : 0;
+        char label[96];
+        std::snprintf(label, sizeof label, "%d entities: %.1f us/frame, %.4f us/entity", count, perFrame,
+                      perFrame / count);
+        state.SetLabel(label);
+        state.SetItemsProcessed(int64_t(state.iterations()) * count);
+    }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_EntityFrame, NoResort, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EntityFrame, Resort, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,244 @@
+#include "Framework/Entity.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Framework/CEngine.h"
+#include "Framework/EntityManager.h"
+
+namespace TessikFramework {
+
+// The global engine, not the member accessor of the same name.
+CEntity::CEntity() : m_engine(TessikFramework::GetEngine()) {}
+
+CEntity::~CEntity() {
+    Detach();
+    // The children live on as roots.
+    for (CEntity* child : m_children) child->m_parent = nullptr;
+    m_children.clear();
+}
+
+void CEntity::Update(float) {}
+
+void CEntity::Render() {}
+
+bool CEntity::IsAlive() { return !m_dead; }
+
+void CEntity::Hide() {
+    m_hidden = true;
+    UpdateVisibility();
+}
+
+void CEntity::Show() {
+    m_hidden = false;
+    UpdateVisibility();
+}
+
+void CEntity::Stop() { m_paused = true; }
+
+void CEntity::Go() { m_paused = false; }
+
+void CEntity::GainFocus() {}
+
+void CEntity::LoseFocus() {}
+
+void CEntity::OnAdded() {}
+
+void CEntity::OnAttached() {}
+
+void CEntity::OnPositionChanged() {
+    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->OnPositionChanged();
+}
+
+void CEntity::OnScaleChanged() {
+    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->OnScaleChanged();
+}
+
+bool CEntity::IsHidden() const { return m_hidden || (m_parent && m_parent->IsHidden()); }
+
+bool CEntity::IsPaused() const { return m_paused || (m_parent && m_parent->IsPaused()); }
+
+bool CEntity::IsVisible() const { return m_visible && !m_dead && !IsHidden(); }
+
+bool CEntity::IsActive() const { return m_active && !m_dead && !IsPaused(); }
+
+void CEntity::SetX(float x) {
+    m_x = x;
+    OnPositionChanged();
+}
+
+void CEntity::SetY(float y) {
+    m_y = y;
+    OnPositionChanged();
+}
+
+void CEntity::SetXY(float x, float y) {
+    m_x = x;
+    m_y = y;
+    OnPositionChanged();
+}
+
+void CEntity::SetZ(float z) {
+    m_z = z;
+    if (EntityManager* manager = GetEntityManager()) manager->SetResortFlag();
+}
+
+void CEntity::SetLayer(float layer) {
+    m_layer = layer;
+    if (EntityManager* manager = GetEntityManager()) manager->SetResortFlag();
+}
+
+void CEntity::SetAngle(float angle) { m_angle = angle; }
+
+void CEntity::SetOpacity(float opacity) {
+    if (opacity > 1.0f)
+        m_opacity = 1.0f;
+    else if (opacity < 0.0f)
+        m_opacity = 0.0f;
+    else
+        m_opacity = opacity;
+}
+
+void CEntity::SetScaleX(float scaleX) {
+    m_scaleX = scaleX;
+    OnScaleChanged();
+}
+
+void CEntity::SetScaleY(float scaleY) {
+    m_scaleY = scaleY;
+    OnScaleChanged();
+}
+
+void CEntity::SetScale(float scale) {
+    m_scaleX = scale;
+    m_scaleY = scale;
+    OnScaleChanged();
+}
+
+void CEntity::SetVisible(bool visible) {
+    m_visible = visible;
+    UpdateVisibility();
+}
+
+void CEntity::SetActive(bool active) { m_active = active; }
+
+void CEntity::SetName(const std::string& name) { m_name = name; }
+
+float CEntity::GetScale() const { return std::max(m_scaleX, m_scaleY); }
+
+hgeVector CEntity::GetPosition() const { return hgeVector(m_x, m_y); }
+
+hgeVector CEntity::GetPos() const { return hgeVector(m_x, m_y); }
+
+float CEntity::GetScrScaleX() const { return m_parent ? m_parent->GetScrScaleX() * m_scaleX : m_scaleX; }
+
+float CEntity::GetScrScaleY() const { return m_parent ? m_parent->GetScrScaleY() * m_scaleY : m_scaleY; }
+
+float CEntity::GetScrScale() const { return std::max(GetScrScaleX(), GetScrScaleY()); }
+
+float CEntity::GetScrAngle() const { return m_parent ? m_parent->GetScrAngle() + m_angle : m_angle; }
+
+float CEntity::GetScrOpacity() const { return m_parent ? m_parent->GetScrOpacity() * m_opacity : m_opacity; }
+
+float CEntity::GetScrPosZ() const { return m_parent ? m_parent->GetScrPosZ() + m_z : m_z; }
+
+float CEntity::GetLayer() const {
+    const CEntity* at = this;
+    while (at->m_parent && at->m_layer == 0) at = at->m_parent;
+    return at->m_layer;
+}
+
+float CEntity::GetScrX() const {
+    if (!m_parent) return m_x;
+    const float sx = m_parent->GetScrScaleX();
+    const float sy = m_parent->GetScrScaleY();
+    const float a = m_parent->GetScrAngle();
+    const float rx = m_x * sx * std::cos(a);
+    const float ry = m_y * sy * std::sin(a);
+    return m_parent->GetScrX() + rx - ry;
+}
+
+float CEntity::GetScrY() const {
+    if (!m_parent) return m_y;
+    const float sx = m_parent->GetScrScaleX();
+    const float sy = m_parent->GetScrScaleY();
+    const float a = m_parent->GetScrAngle();
+    const float rx = m_x * sx * std::sin(a);
+    const float ry = m_y * sy * std::cos(a);
+    return m_parent->GetScrY() + rx + ry;
+}
+
+float CEntity::GetScrXUnrotated() const {
+    return m_parent ? m_parent->GetScrXUnrotated() + m_x * m_parent->GetScrScaleX() : m_x;
+}
+
+float CEntity::GetScrYUnrotated() const {
+    return m_parent ? m_parent->GetScrYUnrotated() + m_y * m_parent->GetScrScaleY() : m_y;
+}
+
+void CEntity::SetScrX(float x) {
+    m_x = m_parent ? (x - m_parent->GetScrX()) / m_parent->m_scaleX : x;
+    OnPositionChanged();
+}
+
+void CEntity::SetScrY(float y) {
+    m_y = m_parent ? (y - m_parent->GetScrY()) / m_parent->m_scaleY : y;
+    OnPositionChanged();
+}
+
+void CEntity::SetScrXY(float x, float y) {
+    if (!m_parent) {
+        m_x = x;
+        m_y = y;
+    } else {
+        const float a = -m_parent->GetScrAngle();
+        const float c = std::cos(a);
+        const float s = std::sin(a);
+        float rx = x * c - y * s;
+        float ry = x * s + y * c;
+        rx /= m_parent->m_scaleX;
+        ry /= m_parent->m_scaleY;
+        m_x = rx - m_parent->GetScrX() * m_parent->m_scaleX;
+        m_y = ry - m_parent->GetScrY() * m_parent->m_scaleY;
+    }
+    OnPositionChanged();
+}
+
+void CEntity::AttachTo(CEntity* parent) {
+    if (!parent) return;
+    Detach();
+    m_parent = parent;
+    parent->m_children.push_back(this);
+    UpdateVisibility();
+    OnAttached();
+}
+
+void CEntity::Detach() {
+    if (!m_parent) return;
+    std::vector<CEntity*>& siblings = m_parent->m_children;
+    auto at = std::find(siblings.begin(), siblings.end(), this);
+    if (at != siblings.end()) siblings.erase(at);
+    m_parent = nullptr;
+}
+
+void CEntity::Destroy() {
+    m_dead = true;
+    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->Destroy();
+}
+
+void CEntity::UpdateVisibility() {
+    const bool shown = m_visible && !m_dead && !m_hidden && !(m_parent && m_parent->IsHidden());
+    if (EntityManager* manager = GetEntityManager()) {
+        if (shown && !m_inRenderList)
+            manager->AddToRenderList(this);
+        else if (!shown && m_inRenderList)
+            manager->RemoveFromRenderList(this);
+    }
+    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->UpdateVisibility();
+}
+
+std::string CEntity::GetFullName() const { return m_parent ? m_parent->GetFullName() + "." + m_name : m_name; }
+
+EntityManager* CEntity::GetEntityManager() const { return m_engine ? m_engine->GetEntityManager() : nullptr; }
+
+}  // namespace TessikFramework

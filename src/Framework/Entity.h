@@ -1,0 +1,131 @@
+// The base of everything the game shows or animates: a node of a tree of entities with a local
+// position, depth, layer, angle, opacity and scale. Screen values are computed on demand by walking
+// up the parent chain. The one EntityManager owns every entity: code ends an entity with Destroy,
+// never with delete.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Framework/CountBase.h"
+#include "Framework/Engine/hgeVector.h"
+
+class EntityManager;
+
+namespace TessikFramework {
+
+class CEngine;
+
+class CEntity : public CCountBase {
+public:
+    CEntity();
+    CEntity(const CEntity&) = delete;
+    CEntity& operator=(const CEntity&) = delete;
+
+    // The hooks, in this order; derived classes append theirs after these.
+    ~CEntity() override;
+    virtual void Update(float dt);
+    virtual void Render();
+    virtual bool IsAlive();
+    virtual void Hide();
+    virtual void Show();
+    virtual void Stop();
+    virtual void Go();
+    virtual void GainFocus();
+    virtual void LoseFocus();
+    virtual void OnAdded();
+    virtual void OnAttached();
+    virtual void OnPositionChanged();
+    virtual void OnScaleChanged();
+
+    // Flags, inherited through the tree where noted.
+    bool IsHidden() const;   // own hidden flag or any ancestor's
+    bool IsPaused() const;   // own paused flag or any ancestor's
+    bool IsVisible() const;  // visible, not dead, not hidden
+    bool IsActive() const;   // active, not dead, not paused
+    bool IsDead() const { return m_dead; }
+    bool IsInRenderList() const { return m_inRenderList; }
+
+    void SetX(float x);
+    void SetY(float y);
+    void SetXY(float x, float y);
+    void SetZ(float z);
+    void SetLayer(float layer);
+    void SetAngle(float angle);
+    void SetOpacity(float opacity);
+    void SetScaleX(float scaleX);
+    void SetScaleY(float scaleY);
+    void SetScale(float scale);
+    void SetVisible(bool visible);
+    void SetActive(bool active);
+    void SetName(const std::string& name);
+
+    std::string GetName() const { return m_name; }
+    float GetX() const { return m_x; }
+    float GetY() const { return m_y; }
+    float GetZ() const { return m_z; }
+    float GetAngle() const { return m_angle; }
+    float GetOpacity() const { return m_opacity; }
+    float GetScaleX() const { return m_scaleX; }
+    float GetScaleY() const { return m_scaleY; }
+    float GetScale() const;  // the larger of the two
+    hgeVector GetPosition() const;
+    hgeVector GetPos() const;
+
+    // Screen values: computed on every call from the parent chain.
+    float GetScrScaleX() const;
+    float GetScrScaleY() const;
+    float GetScrScale() const;
+    float GetScrAngle() const;
+    float GetScrOpacity() const;
+    float GetScrPosZ() const;
+    float GetLayer() const;  // own layer, or that of the nearest ancestor whose layer is not 0
+    float GetScrX() const;
+    float GetScrY() const;
+    float GetScrXUnrotated() const;
+    float GetScrYUnrotated() const;
+
+    // Exact inverses of GetScrX/GetScrY only while the parent chain has unit scale and no
+    // rotation; otherwise they give what their formulas give, which the game's data relies on.
+    void SetScrX(float x);
+    void SetScrY(float y);
+    void SetScrXY(float x, float y);
+
+    void AttachTo(CEntity* parent);
+    void Detach();
+    void Destroy();
+    void UpdateVisibility();
+    std::string GetFullName() const;
+
+    CEntity* GetParent() const { return m_parent; }
+    const std::vector<CEntity*>& GetChildren() const { return m_children; }
+    CEngine* GetEngine() const { return m_engine; }
+    // Null while the engine has not created its manager yet (start-up scripts build entities
+    // before CEngine::Init): the render-list and re-sort notifications are then skipped, and the
+    // manager that adopts the entity later puts it into its render list.
+    EntityManager* GetEntityManager() const;
+
+private:
+    friend class ::EntityManager;
+
+    float m_x = 0;
+    float m_y = 0;
+    float m_z = 0;
+    float m_layer = 0;
+    float m_angle = 0;
+    std::string m_name;
+    float m_opacity = 1.0f;
+    float m_scaleX = 1.0f;
+    float m_scaleY = 1.0f;
+    bool m_dead = false;
+    bool m_hidden = false;
+    bool m_paused = false;
+    bool m_visible = true;
+    bool m_active = true;
+    bool m_inRenderList = false;
+    CEngine* m_engine;
+    std::vector<CEntity*> m_children;
+    CEntity* m_parent = nullptr;
+};
+
+}  // namespace TessikFramework

@@ -1,0 +1,40 @@
+#include "Framework/SystemReport.h"
+
+#include <gtest/gtest.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <regex>
+
+TEST(SystemReport, ComputerNameIsTheHostName) {
+    char name[256] = {};
+    ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
+    EXPECT_EQ(GetComputerNameString(), std::string(name));
+    EXPECT_LE(GetComputerNameString().size(), 255u);
+}
+
+TEST(SystemReport, OsNamesKernelReleaseAndVersion) {
+    struct utsname u;
+    ASSERT_EQ(uname(&u), 0);
+    EXPECT_EQ(GetOSVersionString(), std::string(u.sysname) + " " + u.release + " " + u.version);
+}
+
+TEST(SystemReport, ProcessorAndMemoryHaveTheirShapes) {
+    EXPECT_TRUE(std::regex_match(GetProcessorString(), std::regex(".*, .*, ~[0-9]+ Mhz"))) << GetProcessorString();
+    const std::string memory = GetMemoryStatusString();
+    EXPECT_TRUE(std::regex_match(memory, std::regex("physical [0-9]+\\.[0-9] mb \\(available [0-9]+\\.[0-9] mb\\), "
+                                                    "virtual [0-9]+\\.[0-9] mb \\(available [0-9]+\\.[0-9] mb\\)")))
+        << memory;
+    EXPECT_EQ(memory.find("physical 0.0 mb"), std::string::npos);
+}
+
+TEST(SystemReport, VideoIsEmptyWithoutAnEngineContext) { EXPECT_EQ(GetVideoString(), ""); }
+
+TEST(SystemReport, DescribeMachineGathersAllSix) {
+    MachineDescription m = DescribeMachine();
+    EXPECT_EQ(m.computerName, GetComputerNameString());
+    EXPECT_EQ(m.os, GetOSVersionString());
+    EXPECT_EQ(m.language, GetLocaleString());
+    EXPECT_FALSE(m.processor.empty());
+    EXPECT_FALSE(m.memory.empty());
+}

@@ -1,0 +1,251 @@
+// The real program, started as a player starts it (working folder at the repo root, storage
+// folder under XDG_DATA_HOME) on the offscreen GL driver, stopped with SIGTERM while it runs its
+// frames.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Framework/GameLog.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// Empty when expected occurs in this order; otherwise the first expected item not found.
+std::string MissingInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+    size_t at = 0;
+    for (const std::string& want : expected) {
+        while (at < lines.size() && lines[at] != want) ++at;
+        if (at == lines.size()) return want;
+        ++at;
+    }
+    return std::string();
+}
+
+size_t CountOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+    return n;
+}
+
+// The messages of the Info/Warning/Error rows after position from, as "Info: text".
+std::vector<std::string> Rows(const std::string& text, size_t from) {
+    std::vector<std::string> rows;
+    const std::pair<std::string, const char*> kinds[] = {{CGameLog::InfoLabel(), "Info: "},
+                                                         {CGameLog::WarningLabel(), "Warning: "},
+                                                         {CGameLog::ErrorLabel(), "Error: "}};
+    size_t pos = from;
+    for (;;) {
+        size_t best = std::string::npos;
+        const std::pair<std::string, const char*>* kind = nullptr;
+        for (const auto& k : kinds) {
+            size_t at = text.find(k.first, pos);
+            if (at < best) {
+                best = at;
+                kind = &k;
+            }
+        }
+        if (!kind) break;
+        size_t start = best + kind->first.size();
+        size_t end = text.find("\t</FONT></TD>", start);
+        if (end == std::string::npos) break;
+        rows.push_back(kind->second + text.substr(start, end - start));
+        pos = end;
+    }
+    return rows;
+}
+
+const std::vector<std::string> kStartLines = {
+    "----HINT: HGE is created.",
+    "----HINT: AudioManager is created.",
+    "----HINT: Audio device is created.",
+    "----HINT: ResourceManager is created. Resource file: data\\Resource\\main.res",
+    "----HINT: Init resource group is loaded.",
+    "----HINT: EntityManager is created.",
+    "----HINT: StringManager is created.",
+};
+const std::vector<std::string> kStopLines = {
+    "----HINT: StringManager is destroyed.",   "----HINT: EntityManager is destroyed (0).",
+    "----HINT: AudioManager is destroyed (0).", "----HINT: ResourceManager is destroyed.",
+    "----HINT: HGE is destroyed.",
+};
+
+class StartStopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::temp_directory_path() / ("startstop-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home);
+        fs::create_directories(home);
+        storage = home / "Dalmor Quenby" / "Tobbel the Skellan 2";
+    }
+    void TearDown() override {
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        fs::remove_all(home);
+    }
+
+    void Spawn(const std::string& videoDriver) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string entry(*e);
+            for (const char* name : {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_DATA_HOME=", "ASAN_OPTIONS="})
+                if (entry.compare(0, std::char_traits<char>::length(name), name) == 0) entry.clear();
+            if (!entry.empty()) env.push_back(entry);
+        }
+        env.push_back("SDL_VIDEODRIVER=" + videoDriver);
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        env.push_back("XDG_DATA_HOME=" + home.string());
+        // The GL driver's own allocations are not ours to report.
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        const std::string binary = std::string(SKELLAN_BINARY_DIR) + "/src/game";
+        char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+        const char* workDir = SKELLAN_SOURCE_DIR;
+
+        child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::chdir(workDir) != 0) ::_exit(126);
+            ::execve(binary.c_str(), argv, envp.data());
+            ::_exit(127);
+        }
+    }
+
+    // True when the child has ended (status filled in); waits at most the given time.
+    bool WaitForExit(int& status, std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            pid_t done = ::waitpid(child, &status, WNOHANG);
+            if (done == child) {
+                child = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    std::string AppLog() const { return ReadFile(storage / "app.log"); }
+
+    fs::path home, storage;
+    pid_t child = -1;
+};
+
+TEST_F(StartStopTest, RunsFramesAndShutsDownInOrderOnSigterm) {
+    // Six earlier runs: only the last five of them may stay.
+    fs::create_directories(storage);
+    for (int run = 1; run <= 6; ++run) {
+        CGameLog log;
+        log.SetMachineDescriber([run] {
+            MachineDescription m;
+            m.computerName = "earlier-" + std::to_string(run);
+            return m;
+        });
+        log.SetPath((storage / "Log.html").string());
+        log.WriteHeader();
+        log.Info("row of earlier-" + std::to_string(run));
+    }
+
+    Spawn("offscreen");
+    ASSERT_GT(child, 0);
+
+    // Wait for the end of the start-up, then let it run frames for a while.
+    int status = 0;
+    bool ended = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end) {
+        if (AppLog().find("----HINT: StringManager is created.") != std::string::npos) break;
+        if ((ended = WaitForExit(status, std::chrono::seconds(0)))) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (ended && AppLog().find("ERORR: Error HGE creating.") != std::string::npos)
+        GTEST_SKIP() << "no offscreen GL on this machine:\n" << AppLog();
+    ASSERT_FALSE(ended) << "the program ended by itself, status " << status << "\n" << AppLog();
+    ASSERT_NE(AppLog().find("----HINT: StringManager is created."), std::string::npos) << AppLog();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    // Still running its frame loop: SIGTERM becomes a close request that the loop handles.
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
+    ASSERT_TRUE(WaitForExit(status, std::chrono::seconds(60))) << "no exit after SIGTERM\n" << AppLog();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::vector<std::string> expectedLines = kStartLines;
+    expectedLines.insert(expectedLines.end(), kStopLines.begin(), kStopLines.end());
+    const std::vector<std::string> lines = Lines(AppLog());
+    EXPECT_EQ(MissingInOrder(lines, expectedLines), "") << AppLog();
+    EXPECT_EQ(lines.back(), "----HINT: HGE is destroyed.");
+
+    const std::string html = ReadFile(storage / "Log.html");
+    EXPECT_EQ(CountOf(html, "Computername:"), 6u);
+    EXPECT_EQ(CountOf(html, "Computername: earlier-1<"), 0u);
+    for (int run = 2; run <= 6; ++run)
+        EXPECT_EQ(CountOf(html, "Computername: earlier-" + std::to_string(run) + "<"), 1u) << run;
+    EXPECT_EQ(CountOf(html, "</body></html>"), 1u);
+    EXPECT_EQ(html.compare(html.size() - CGameLog::Footer().size(), std::string::npos, CGameLog::Footer()), 0);
+
+    // This run's block is the last one, and its rows follow it.
+    const size_t block = html.rfind("Computername: ");
+    ASSERT_NE(block, std::string::npos);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    EXPECT_EQ(html.compare(block, 14 + std::strlen(host) + 1, "Computername: " + std::string(host) + "<"), 0);
+    std::vector<std::string> expectedRows;
+    for (const std::vector<std::string>* list : {&kStartLines, &kStopLines})
+        for (const std::string& line : *list) expectedRows.push_back("Info: " + line.substr(10));
+    for (std::string& row : expectedRows) {
+        if (row == "Info: EntityManager is destroyed (0).") row = "Info: EntityManager is destroyed: 0";
+        if (row == "Info: AudioManager is destroyed (0).") row = "Info: AudioManager is destroyed: 0";
+    }
+    expectedRows.insert(expectedRows.begin(), "Info: Production name: Skellan Tobbel 2: Ostrel Kamby ( version:  )");
+    EXPECT_EQ(Rows(html, block), expectedRows);
+}
+
+TEST_F(StartStopTest, FailedStartUpEndsWithNonZeroStatusAndKeepsTheLog) {
+    // The dummy video driver has no GL: the engine window cannot be made.
+    Spawn("dummy");
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_TRUE(WaitForExit(status, std::chrono::seconds(120))) << AppLog();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_EQ(MissingInOrder(Lines(AppLog()), {"ERORR: Error HGE creating.", "----HINT: StringManager is destroyed.",
+                                               "----HINT: HGE is destroyed."}),
+              "")
+        << AppLog();
+    EXPECT_NE(ReadFile(storage / "Log.html").find(CGameLog::ErrorLabel() + "Error HGE creating."), std::string::npos);
+}
+
+}  // namespace

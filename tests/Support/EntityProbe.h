@@ -1,0 +1,99 @@
+// Entity test helpers: an engine object that owns an EntityManager without starting the engine
+// interface, and an entity that records its hooks into a shared journal.
+//
+//   EntityTestEngine engine;                 // the global engine, with its entity manager
+//   std::vector<std::string> journal;
+//   auto* a = engine.Add(new ProbeEntity("a", &journal));
+//   engine.Frame(0.01f);                     // EntityManager::Update, then Render
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Framework/CEngine.h"
+#include "Framework/Entity.h"
+#include "Framework/EntityManager.h"
+
+namespace TestSupport {
+
+class EntityTestEngine : public TessikFramework::CEngine {
+public:
+    explicit EntityTestEngine(bool withManager = true) {
+        if (withManager) CreateManager();
+    }
+    EntityManager* CreateManager() {
+        if (!m_entityManager) m_entityManager = new EntityManager();
+        return m_entityManager;
+    }
+    void DeleteManager() {
+        EntityManager* manager = m_entityManager;
+        delete manager;
+        m_entityManager = nullptr;
+    }
+    EntityManager& Manager() const { return *m_entityManager; }
+
+    template <class T>
+    T* Add(T* entity) {
+        m_entityManager->AddEntity(entity);
+        return entity;
+    }
+    // One update and one render pass of the entity manager.
+    void Frame(float dt = 0.01f) {
+        m_entityManager->Update(dt);
+        m_entityManager->Render();
+    }
+};
+
+// Records "update:<name>", "render:<name>", "gain:<name>", "lose:<name>", "added:<name>",
+// "attached:<name>", "moved:<name>", "scaled:<name>" and "delete:<name>" in its journal.
+class ProbeEntity : public TessikFramework::CEntity {
+public:
+    ProbeEntity(const std::string& name, std::vector<std::string>* journal) : m_journal(journal) { SetName(name); }
+    ~ProbeEntity() override {
+        if (onDelete) onDelete(this);
+        Note("delete");
+    }
+
+    void Update(float dt) override {
+        Note("update");
+        if (onUpdate) onUpdate(dt);
+    }
+    void Render() override {
+        Note("render");
+        if (onRender) onRender();
+    }
+    void GainFocus() override { Note("gain"); }
+    void LoseFocus() override { Note("lose"); }
+    void OnAdded() override { Note("added"); }
+    void OnAttached() override { Note("attached"); }
+    void OnPositionChanged() override {
+        Note("moved");
+        CEntity::OnPositionChanged();
+    }
+    void OnScaleChanged() override {
+        Note("scaled");
+        CEntity::OnScaleChanged();
+    }
+
+    std::function<void(float)> onUpdate;
+    std::function<void()> onRender;
+    std::function<void(ProbeEntity*)> onDelete;
+
+private:
+    void Note(const char* what) {
+        if (m_journal) m_journal->push_back(std::string(what) + ":" + GetName());
+    }
+    std::vector<std::string>* m_journal;
+};
+
+// A screen as the game's screen base keeps it: its destructor leaves the focus stack.
+class ProbeScreen : public ProbeEntity {
+public:
+    using ProbeEntity::ProbeEntity;
+    ~ProbeScreen() override {
+        if (EntityManager* manager = GetEntityManager()) manager->RemoveScreen(this);
+    }
+};
+
+}  // namespace TestSupport
