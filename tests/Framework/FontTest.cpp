@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Framework/Engine/hgeFont.h"
+#include "Framework/Engine/hgeResourceManager.h"
 #include "Framework/Engine/hgeSprite.h"
 #include "Framework/FontRegistry.h"
 #include "Support/NullEngine.h"
@@ -328,6 +329,27 @@ TEST_F(FontTest, RegistryReplacesAFontAddedTwice) {
     EXPECT_EQ(nullptr, FontRegistry::Find("Test"));
     EXPECT_EQ(1u, FontRegistry::Instance().count("Test"));
     FontRegistry::Instance().clear();
+}
+
+TEST_F(FontTest, ResourceScriptDefinesFonts) {
+    std::string script = engine.WriteFile("fonts.res", "Font Fixture { filename = \"" + fontPath +
+                                                           "\" resgroup = 1 }\n"
+                                                           "Font Absent { filename = \"" + engine.Path("none.fnt") +
+                                                           "\" }\n");
+    size_t before = Textures();
+    hgeResourceManager resources(script.c_str());
+    EXPECT_TRUE(resources.Precache(1));
+    EXPECT_EQ(before + 1, Textures());
+    hgeFont* fixture = resources.GetFont("Fixture");
+    ASSERT_NE(nullptr, fixture);
+    EXPECT_EQ(fixture, resources.GetFont("Fixture"));
+    EXPECT_FLOAT_EQ(13, fixture->GetStringWidth("A"));
+    // A description that cannot be read still gives a font, without glyphs.
+    ASSERT_NE(nullptr, resources.GetFont("Absent"));
+    EXPECT_EQ(nullptr, resources.GetFont("Absent")->GetSprite('A'));
+    EXPECT_EQ(nullptr, resources.GetFont("fixture"));
+    resources.Purge(0);
+    EXPECT_EQ(before, Textures());
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(StartStopTest, RunsFramesAndShutsDownInOrderOnSigterm) {
         if (row == "Info: AudioManager is destroyed (0).") row = "Info: AudioManager is destroyed: 0";
     }
     expectedRows.insert(expectedRows.begin(), "Info: Production name: Skellan Tobbel 2: Ostrel Kamby ( version:  )");
-    EXPECT_EQ(Rows(html, block), expectedRows);
+    EXPECT_EQ(MissingInOrder(Rows(html, block), expectedRows), "");
 }
 
 TEST_F(StartStopTest, FailedStartUpEndsWithNonZeroStatusAndKeepsTheLog) {

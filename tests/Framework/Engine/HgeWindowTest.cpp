@@ -115,7 +115,7 @@ public:
     void SendKeyPress(int key) override { sent.push_back(key); }
 };
 
-struct WinTab : ::testing::Test {
+struct HgeWinTab : ::testing::Test {
     NullEngine::Options FullScreen() {
         NullEngine::Options o;
         o.windowed = false;
@@ -140,14 +140,14 @@ struct WinTab : ::testing::Test {
     bool Windowed() { return engine.hge()->System_GetState(HGE_WINDOWED); }
 };
 
-TEST_F(WinTab, InFullScreenSwitchesToWindowedAndPassesTheKeysOn) {
+TEST_F(HgeWinTab, InFullScreenSwitchesToWindowedAndPassesTheKeysOn) {
     EXPECT_FALSE(PressWinTab(HGEK_RWIN));
     EXPECT_TRUE(Windowed());
     EXPECT_TRUE(engine.impl()->IsForcedWindowed());
     EXPECT_EQ(keys.sent, (std::vector<int>{HGEK_RWIN, HGEK_TAB}));
 }
 
-TEST_F(WinTab, OnOlderWindowsOrInAWindowItIsLeftAlone) {
+TEST_F(HgeWinTab, OnOlderWindowsOrInAWindowItIsLeftAlone) {
     keys.vista = false;
     EXPECT_TRUE(PressWinTab());
     EXPECT_FALSE(Windowed());
@@ -161,13 +161,13 @@ TEST_F(WinTab, OnOlderWindowsOrInAWindowItIsLeftAlone) {
     EXPECT_FALSE(engine.impl()->IsForcedWindowed());
 }
 
-TEST_F(WinTab, OutsideTheMainLoopTheHookPassesEverything) {
+TEST_F(HgeWinTab, OutsideTheMainLoopTheHookPassesEverything) {
     keys.down.insert(HGEK_LWIN);
     EXPECT_FALSE(engine.impl()->LowLevelKeyboardHook(HGEK_TAB, true));  // the engine is not active
     EXPECT_FALSE(Windowed());
 }
 
-TEST_F(WinTab, VetoedSwitchStillSwallowsTheTab) {
+TEST_F(HgeWinTab, VetoedSwitchStillSwallowsTheTab) {
     Toggle::allow = false;
     EXPECT_FALSE(PressWinTab());
     EXPECT_FALSE(Windowed());
@@ -175,7 +175,7 @@ TEST_F(WinTab, VetoedSwitchStillSwallowsTheTab) {
     EXPECT_FALSE(engine.impl()->IsForcedWindowed());
 }
 
-TEST_F(WinTab, WindowsKeyReleasedBeforeTheSwitchGoesStraightBack) {
+TEST_F(HgeWinTab, WindowsKeyReleasedBeforeTheSwitchGoesStraightBack) {
     // The Windows key comes up while the switch is being asked for.
     Toggle::onAsk = [&] { keys.down.clear(); };
     EXPECT_FALSE(PressWinTab());
@@ -185,7 +185,7 @@ TEST_F(WinTab, WindowsKeyReleasedBeforeTheSwitchGoesStraightBack) {
     EXPECT_FALSE(engine.impl()->IsForcedWindowed());
 }
 
-TEST_F(WinTab, ReactivationReturnsToFullScreenOneEngineSecondLater) {
+TEST_F(HgeWinTab, ReactivationReturnsToFullScreenOneEngineSecondLater) {
     PressWinTab();
     keys.down.clear();
     engine.Focus(false, 0);  // the system's switcher takes the focus
@@ -208,7 +208,7 @@ TEST_F(WinTab, ReactivationReturnsToFullScreenOneEngineSecondLater) {
     EXPECT_EQ(engine.backend().MinimizeCount(), 0);
 }
 
-TEST_F(WinTab, LeavingWithinTheSecondMinimisesAndCancelsTheReturn) {
+TEST_F(HgeWinTab, LeavingWithinTheSecondMinimisesAndCancelsTheReturn) {
     PressWinTab();
     keys.down.clear();
     engine.hge()->System_SetState(HGE_DONTSUSPEND, true);  // keep frames running while inactive

@@ -120,8 +120,8 @@ TEST_F(hgeResourceManagerTest, ParsesEveryParameter) {
     ASSERT_NE(Find(Kind::RES_STRINGTABLE, "Texts"), nullptr);
     ASSERT_NE(Find(Kind::RES_RESOURCE, "Blob"), nullptr);
     EXPECT_EQ(Find(Kind::RES_RESOURCE, "Blob")->resgroup, 3);
-    EXPECT_EQ(Logged("Resource script " + engine.Path("Res/main.res") + ", line"), 2u)
-        << "only the notes on the font and the particle system: " << engine.LogText();
+    EXPECT_EQ(Logged("Resource script " + engine.Path("Res/main.res") + ", line"), 1u)
+        << "only the note on the particle system: " << engine.LogText();
 }
 
 TEST_F(hgeResourceManagerTest, ABaseLendsItsParametersToTheSameCommand) {
@@ -252,13 +252,10 @@ TEST_F(hgeResourceManagerTest, IncludeReadsAnotherScript) {
     EXPECT_EQ(Logged("Missing.res can't be opened"), 1u);
 }
 
-TEST_F(hgeResourceManagerTest, FontsAndParticleSystemsAreNotHandedOutYet) {
-    hgeResourceManager& rm = Script("Font Small { filename = small.fnt resgroup = 1 }\n"
-                                    "Particle Smoke { filename = smoke.psi sprite = S resgroup = 1 }\n");
+TEST_F(hgeResourceManagerTest, ParticleSystemsAreNotHandedOutYet) {
+    hgeResourceManager& rm = Script("Particle Smoke { filename = smoke.psi sprite = S resgroup = 1 }\n");
     EXPECT_TRUE(rm.Precache(1));
-    EXPECT_EQ(rm.GetFont("Small"), nullptr);
     EXPECT_EQ(rm.GetParticleSystem("Smoke"), nullptr);
-    EXPECT_EQ(Logged("Font 'Small' is kept but not loaded yet"), 1u);
     EXPECT_EQ(Logged("Particle 'Smoke' is kept but not loaded yet"), 1u);
 }
 

@@ -188,6 +188,7 @@ private:
     void BindOnUnit(int unit, GLuint name);
     void ApplyScissor();
     void BindTarget();
+    SDL_Rect DisplayBounds(int display) const;
     Letterbox WindowBox() const;
     Letterbox DrawableBox() const;
     void AddressTexture(uint32_t id, bool clamp);
@@ -266,7 +267,11 @@ bool SdlGlBackend::Open(const WindowConfig& config) {
 
 bool SdlGlBackend::CreateContext(const WindowConfig& config) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (!config.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Rect place = {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), m_width, m_height};
+    if (!config.windowed) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        place = DisplayBounds(0);
+    }
 
     // First a 2.1 compatibility context as asked; failing that, whatever the driver offers by default.
     for (int attempt = 0; attempt < 2 && !m_context; attempt++) {
@@ -281,8 +286,7 @@ bool SdlGlBackend::CreateContext(const WindowConfig& config) {
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         }
         if (m_window) SDL_DestroyWindow(m_window);
-        m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_width,
-                                    m_height, flags);
+        m_window = SDL_CreateWindow(m_title.c_str(), place.x, place.y, place.w, place.h, flags);
         if (!m_window) {
             SDL_Log("Can't create the window: %s", SDL_GetError());
             continue;
@@ -388,6 +392,11 @@ bool SdlGlBackend::SetWindowed(bool windowed) {
         m_windowed = windowed;
         return true;
     }
+    if (!windowed) {
+        SDL_Rect place = DisplayBounds(SDL_GetWindowDisplayIndex(m_window));
+        SDL_SetWindowPosition(m_window, place.x, place.y);
+        SDL_SetWindowSize(m_window, place.w, place.h);
+    }
     if (SDL_SetWindowFullscreen(m_window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         SDL_Log("Can't switch the window mode: %s", SDL_GetError());
         return false;
@@ -398,6 +407,14 @@ bool SdlGlBackend::SetWindowed(bool windowed) {
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     return true;
+}
+
+SDL_Rect SdlGlBackend::DisplayBounds(int display) const {
+    // The whole display, so that full screen covers it even where no window manager makes the
+    // window full screen (a bare X server): SDL would then leave the window at its old size.
+    SDL_Rect r = {0, 0, m_width, m_height};
+    if (display < 0 || SDL_GetDisplayBounds(display, &r) != 0) r = SDL_Rect{0, 0, m_width, m_height};
+    return r;
 }
 
 Letterbox SdlGlBackend::WindowBox() const {
