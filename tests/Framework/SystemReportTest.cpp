@@ -1,10 +1,9 @@
 #include "Framework/SystemReport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 #include <unistd.h>
-
-#include <regex>
 
 TEST(SystemReport, ComputerNameIsTheHostName) {
     char name[256] = {};
@@ -20,11 +19,11 @@ TEST(SystemReport, OsNamesKernelReleaseAndVersion) {
 }
 
 TEST(SystemReport, ProcessorAndMemoryHaveTheirShapes) {
-    EXPECT_TRUE(std::regex_match(GetProcessorString(), std::regex(".*, .*, ~[0-9]+ Mhz"))) << GetProcessorString();
+    using ::testing::MatchesRegex;
+    EXPECT_THAT(GetProcessorString(), MatchesRegex(".*, .*, ~[0-9]+ Mhz"));
     const std::string memory = GetMemoryStatusString();
-    EXPECT_TRUE(std::regex_match(memory, std::regex("physical [0-9]+\\.[0-9] mb \\(available [0-9]+\\.[0-9] mb\\), "
-                                                    "virtual [0-9]+\\.[0-9] mb \\(available [0-9]+\\.[0-9] mb\\)")))
-        << memory;
+    EXPECT_THAT(memory, MatchesRegex("physical [0-9]+\\.[0-9] mb \\(available [0-9]+\\.[0-9] mb\\), "
+                                     "virtual [0-9]+\\.[0-9] mb \\(available [0-9]+\\.[0-9] mb\\)"));
     EXPECT_EQ(memory.find("physical 0.0 mb"), std::string::npos);
 }
 

@@ -181,9 +181,13 @@ TEST(HgeBatch, SecondTextureBreaksABatchAndScalesStageOne) {
         hge->Gfx_RenderQuad(&masked);
         hge->Gfx_RenderQuad(&masked);
         hge->Gfx_RenderLine(0, 0, 1, 1);
+        hge->Gfx_RenderQuad(&masked);
+        hgeTriple t;
+        t.blend = 2;
+        hge->Gfx_RenderTriple(&t);
     });
     const auto& b = engine.Batches();
-    ASSERT_EQ(b.size(), 3u);
+    ASSERT_EQ(b.size(), 5u);
     EXPECT_EQ(b[0].texture2, 0u);
     EXPECT_FALSE(b[0].hasTransform1);
     EXPECT_EQ(b[1].primCount, 2);
@@ -196,6 +200,8 @@ TEST(HgeBatch, SecondTextureBreaksABatchAndScalesStageOne) {
     EXPECT_FLOAT_EQ(b[1].transform1[12], -0.25f);
     EXPECT_FLOAT_EQ(b[1].transform1[13], 0.0f);
     EXPECT_EQ(b[2].texture2, 0u);  // a line unbinds the second texture
+    EXPECT_EQ(b[3].texture2, mask);
+    EXPECT_EQ(b[4].texture2, 0u);  // and so does a triangle batch
 }
 
 TEST(HgeBatch, ZeroWidthSecondRectangleKeepsAFiniteScale) {
@@ -305,6 +311,22 @@ TEST(HgeClipping, RectangleIsCutToTheScreenAndZeroMeansAll) {
     EXPECT_FALSE(b[3].scissor);
 }
 
+TEST(HgeTransform, MovesEverythingDrawnAfterIt) {
+    NullEngine engine;
+    HGE* hge = engine.hge();
+    engine.DrawScene([&] {
+        hge->Gfx_SetTransform(0, 0, 100, 50, 0, 2, 3);  // scale about the origin, then move
+        hge->Gfx_RenderLine(1, 1, 2, 2);
+        hge->Gfx_SetTransform();  // a vertical scale of 0: none
+        hge->Gfx_RenderLine(1, 1, 2, 2);
+    });
+    const auto& b = engine.Batches();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_FLOAT_EQ(b[0].vertices[1].x, 104);
+    EXPECT_FLOAT_EQ(b[0].vertices[1].y, 56);
+    EXPECT_FLOAT_EQ(b[1].vertices[1].x, 2);
+}
+
 TEST(HgeScene, ClearAndPresent) {
     NullEngine engine;
     engine.OnRender([&] {
@@ -316,6 +338,24 @@ TEST(HgeScene, ClearAndPresent) {
     EXPECT_EQ(engine.backend().LastClear(), 0xFF102030u);
     EXPECT_EQ(engine.Batches().size(), 3u);
     EXPECT_EQ(engine.Batches()[2].scene, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HgeNullBackend, RecordingOffOnlyCounts) {
+    TestSupport::NullEngine engine;
+    engine.backend().SetRecording(false);
+    engine.DrawScene([&] {
+        hgeQuad q = MakeQuad(0, 2);
+        for (int i = 0; i < 1500; ++i) engine.hge()->Gfx_RenderQuad(&q);
+    });
+    EXPECT_TRUE(engine.Batches().empty());
+    EXPECT_TRUE(engine.backend().Calls().empty());
+    EXPECT_EQ(engine.backend().DrawCount(), 2);
+    EXPECT_EQ(engine.backend().PrimitiveCount(), 1500);
+    EXPECT_EQ(engine.backend().CurrentState(Video::RenderState::DestBlend), Video::BlendInvSrcAlpha);
 }
 
 }  // namespace

@@ -90,6 +90,20 @@ TEST(HgeSystem, TitleReachesTheWindowAsUtf8) {
     EXPECT_STREQ(engine.hge()->System_GetState(HGE_TITLE), "Tobb\xE8l");
 }
 
+TEST(HgeSystem, SnapshotWritesTheFrameAsBmp) {
+    NullEngine engine;
+    engine.DrawScene([&] { engine.hge()->Gfx_Clear(0xFF336699); });
+    const std::string path = engine.Path("shot.bmp");
+    engine.hge()->System_Snapshot(path.c_str());
+    HTEXTURE shot = engine.hge()->Texture_Load(path.c_str());
+    ASSERT_NE(shot, 0u);
+    EXPECT_EQ(engine.hge()->Texture_GetWidth(shot), 1024);
+    DWORD* p = engine.hge()->Texture_Lock(shot);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], 0xFF336699u);
+    engine.hge()->Texture_Unlock(shot);
+}
+
 TEST(HgeTimer, DeltaStaysTheSameThroughoutAFrame) {
     NullEngine engine;  // frames of 10 ms
     float before = -1, after = -2;

@@ -107,21 +107,22 @@ void NullBackend::DeleteTexture(uint32_t id) {
 void NullBackend::BeginScene() {
     m_inScene = true;
     ++m_scenes;
-    m_calls.push_back({Call::BeginScene});
+    if (m_recording) m_calls.push_back({Call::BeginScene});
 }
 
 void NullBackend::Clear(uint32_t argb) {
     m_lastClear = argb;
-    m_calls.push_back({Call::Clear, int(argb)});
+    if (m_recording) m_calls.push_back({Call::Clear, int(argb)});
 }
 
 void NullBackend::EndScene() {
     m_inScene = false;
-    m_calls.push_back({Call::EndScene});
+    if (m_recording) m_calls.push_back({Call::EndScene});
 }
 
 void NullBackend::SetRenderState(RenderState state, int value) {
     m_states[static_cast<int>(state)] = value;
+    if (!m_recording) return;
     m_stateChanges.push_back({state, value});
     m_calls.push_back({Call::SetState, static_cast<int>(state), value});
 }
@@ -129,11 +130,11 @@ void NullBackend::SetRenderState(RenderState state, int value) {
 void NullBackend::BindTexture(int stage, uint32_t id) {
     if (stage < 0 || stage > 1) return;
     m_bound[stage] = id;
-    m_calls.push_back({Call::Bind, stage, int(id)});
+    if (m_recording) m_calls.push_back({Call::Bind, stage, int(id)});
 }
 
 void NullBackend::SetTextureTransform(int stage, const float* matrix16) {
-    m_calls.push_back({Call::Transform, stage, matrix16 ? 1 : 0});
+    if (m_recording) m_calls.push_back({Call::Transform, stage, matrix16 ? 1 : 0});
     if (stage != 1) return;
     m_hasTransform1 = matrix16 != nullptr;
     if (matrix16)
@@ -148,10 +149,13 @@ void NullBackend::SetScissor(bool enabled, int x, int y, int width, int height) 
     m_sy = y;
     m_sw = width;
     m_sh = height;
-    m_calls.push_back({Call::Scissor, enabled ? 1 : 0});
+    if (m_recording) m_calls.push_back({Call::Scissor, enabled ? 1 : 0});
 }
 
 void NullBackend::Draw(int primType, const hgeVertex* vertices, int primCount) {
+    ++m_drawCount;
+    if (primCount > 0) m_primitiveCount += primCount;
+    if (!m_recording) return;
     Batch b;
     b.primType = primType;
     b.primCount = primCount;

@@ -106,7 +106,11 @@ public:
     // suspended), so a test fixture can react to an engine that would otherwise wait forever.
     void SetSleepHook(std::function<void()> hook) { m_sleepHook = std::move(hook); }
 
-    // Records
+    // Records. Long runs (benchmarks, whole-game tests) may switch recording off: draws and
+    // primitives are then only counted.
+    void SetRecording(bool on) { m_recording = on; }
+    long long DrawCount() const { return m_drawCount; }
+    long long PrimitiveCount() const { return m_primitiveCount; }
     const std::vector<Batch>& Batches() const { return m_batches; }
     const std::vector<StateChange>& StateChanges() const { return m_stateChanges; }
     const std::vector<Call>& Calls() const { return m_calls; }
@@ -157,6 +161,8 @@ private:
     int m_scenes = 0;
     uint32_t m_lastClear = 0xFF000000;
 
+    bool m_recording = true;
+    long long m_drawCount = 0, m_primitiveCount = 0;
     std::vector<Batch> m_batches;
     std::vector<StateChange> m_stateChanges;
     std::vector<Call> m_calls;
