@@ -12,7 +12,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libstb-dev
   libvorbis-dev libogg-dev libzip-dev libunwind-dev
   libfreetype-dev fonts-dejavu-core
-  xvfb xauth sox zip unzip
+  libx11-dev xvfb xauth sox zip unzip
 )
 
 as_root() {

@@ -1,12 +1,13 @@
 // Entry point. The program reads no command line. Until the game's own application object takes
-// over, a plain CApplication with the game's identity runs the whole start-up, the frame loop and
-// the shut-down.
+// over, CScriptedApplication with the game's identity runs the whole start-up (the start-up
+// scripts first), the frame loop and the shut-down.
 #include <string>
 
-#include "Framework/Application.h"
 #include "Framework/StringManager.h"
+#include "Game/ScriptedApplication.h"
 #include "Platform/System/KnownFolders.h"
 #include "Platform/System/MessageBox.h"
+#include "Script/Registrations.h"
 
 namespace {
 
@@ -25,10 +26,13 @@ std::string FindStorageFolder() {
 }  // namespace
 
 int main() {
+    // Every script class exists before anything else runs.
+    RunScriptRegistrations();
+
     // The start-up warnings take their texts from the string table.
     StringManager::Instance()->Load("data\\Text\\English.txt");
 
-    CApplication* app = new CApplication();
+    CApplication* app = new CScriptedApplication();
     app->SetTitle("Skellan Tobbel 2: Ostrel Kamby");
     app->SetVersion("");
     app->SetSaveFolder(FindStorageFolder());

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,11 @@
 #include <vector>
 
 #include "Framework/GameLog.h"
+
+#ifdef SKELLAN_HAVE_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 extern char** environ;
 
@@ -114,7 +120,7 @@ protected:
         fs::remove_all(home);
     }
 
-    void Spawn(const std::string& videoDriver) {
+    void Spawn(const std::string& videoDriver, const std::string& display = std::string()) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry(*e);
@@ -122,6 +128,12 @@ protected:
                 if (entry.compare(0, std::char_traits<char>::length(name), name) == 0) entry.clear();
             if (!entry.empty()) env.push_back(entry);
         }
+        if (!display.empty()) {
+            for (std::string& e : env)
+                if (e.compare(0, 8, "DISPLAY=") == 0) e.clear();
+            env.push_back("DISPLAY=" + display);
+        }
+        env.erase(std::remove(env.begin(), env.end(), std::string()), env.end());
         env.push_back("SDL_VIDEODRIVER=" + videoDriver);
         env.push_back("SDL_AUDIODRIVER=dummy");
         env.push_back("XDG_DATA_HOME=" + home.string());
@@ -249,3 +261,99 @@ TEST_F(StartStopTest, FailedStartUpEndsWithNonZeroStatusAndKeepsTheLog) {
 }
 
 }  // namespace
+
+#ifdef SKELLAN_HAVE_X11
+namespace {
+
+// An X server of our own for the length of a test.
+class Xvfb {
+public:
+    Xvfb() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        char buf[32] = {};
+        ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+        ::close(fds[0]);
+        if (n > 0) display = ":" + std::string(buf, buf + std::strcspn(buf, "\n"));
+    }
+    ~Xvfb() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t pid = -1;
+    std::string display;
+};
+
+// The top-level window whose name contains title, or 0.
+Window FindWindow(Display* d, Window w, const std::string& title) {
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+        bool match = std::string(name).find(title) != std::string::npos;
+        XFree(name);
+        if (match) return w;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) found = FindWindow(d, children[i], title);
+        if (children) XFree(children);
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(StartStopTest, ClosingTheWindowUnderXEndsWithStatusZero) {
+    Xvfb server;
+    if (server.display.empty()) GTEST_SKIP() << "Xvfb is not available";
+    Display* d = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(d, nullptr);
+
+    Spawn("x11", server.display);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end &&
+           AppLog().find("----HINT: StringManager is created.") == std::string::npos) {
+        ASSERT_FALSE(WaitForExit(status, std::chrono::seconds(0))) << "ended by itself\n" << AppLog();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(AppLog().find("Mode: 1024 x 768"), std::string::npos) << AppLog();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    Window w = FindWindow(d, DefaultRootWindow(d), "Skellan Tobbel 2");
+    ASSERT_NE(w, 0u);
+    XWindowAttributes attrs;
+    ASSERT_TRUE(XGetWindowAttributes(d, w, &attrs));
+    EXPECT_GE(attrs.width, 1024);
+    EXPECT_GE(attrs.height, 768);
+
+    // What a window manager sends when the user closes the window.
+    XEvent ev = {};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XFlush(d);
+
+    ASSERT_TRUE(WaitForExit(status, std::chrono::seconds(60))) << "no exit after closing\n" << AppLog();
+    XCloseDisplay(d);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Lines(AppLog()).back(), "----HINT: HGE is destroyed.");
+}
+#endif

@@ -221,7 +221,6 @@ private:
     std::unique_ptr<FrameTimeSmoother> m_smoother;
     float m_time = 0, m_deltaTime = 0;
     int m_fps = 0, m_frameCount = 0;
-    int m_frameLimit = 0;  // RunFrames: frames left in the outermost loop (0: unlimited)
     unsigned m_seed = 0;
 
     // Window changes

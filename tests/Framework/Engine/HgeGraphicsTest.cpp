@@ -347,6 +347,7 @@ namespace {
 TEST(HgeNullBackend, RecordingOffOnlyCounts) {
     TestSupport::NullEngine engine;
     engine.backend().SetRecording(false);
+    engine.ClearRecords();
     engine.DrawScene([&] {
         hgeQuad q = MakeQuad(0, 2);
         for (int i = 0; i < 1500; ++i) engine.hge()->Gfx_RenderQuad(&q);
