@@ -267,24 +267,9 @@ bool CEngine::ExitFunc() {
 
 namespace {
 
-std::vector<std::string> SplitFolders(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '\\' || c == '/') {
-            if (!cur.empty()) parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) parts.push_back(cur);
-    return parts;
-}
-
 // Appends each component of sub to base (which ends with "/" or is empty), creating it.
 std::string AppendAndCreate(std::string base, const std::string& sub) {
-    for (const std::string& part : SplitFolders(sub)) {
+    for (const std::string& part : Platform::SplitPathComponents(sub)) {
         base += part;
         base += '/';
         ::mkdir(base.c_str(), 0777);  // an existing folder is fine

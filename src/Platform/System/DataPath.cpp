@@ -13,21 +13,6 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-std::vector<std::string> SplitComponents(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '/') {
-            if (!cur.empty()) parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) parts.push_back(cur);
-    return parts;
-}
-
 // The entry of folder dir that equals name ignoring case; exact match preferred.
 bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
     std::string exact = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
@@ -51,6 +36,21 @@ bool FindEntry(const std::string& dir, const std::string& name, std::string& fou
 
 }  // namespace
 
+std::vector<std::string> SplitPathComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path) {
+        if (c == '/' || c == '\\') {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
 std::string NormalizeSlashes(const std::string& path) {
     std::string out;
     out.reserve(path.size());
@@ -70,7 +70,7 @@ bool ResolveDataPath(const std::string& path, std::string& out) {
 
     bool absolute = norm[0] == '/';
     std::string cur = absolute ? "/" : "";
-    for (const std::string& part : SplitComponents(norm)) {
+    for (const std::string& part : SplitPathComponents(norm)) {
         if (part == "." || part == "..") {
             cur = cur.empty() ? part : (cur == "/" ? "/" + part : cur + "/" + part);
             continue;

@@ -12,6 +12,9 @@ namespace Platform {
 // Back slashes become slashes; repeated slashes collapse. Nothing else changes.
 std::string NormalizeSlashes(const std::string& path);
 
+// The non-empty components of path; either slash separates.
+std::vector<std::string> SplitPathComponents(const std::string& path);
+
 // Finds the existing file or folder that path names, matching each component without regard to
 // case (an exact match wins). Relative paths start at the working folder. False when a component
 // is missing; then out holds the normalized path as given.
