@@ -1,5 +1,5 @@
 // Draws the sample game's images and writes them as PNG files under a data folder.
-//   make_sample_images [data-folder]      (default: data)
+//   SampleImageGenerator [data-folder]      (default: data)
 // Every image is drawn from code alone, so a run always writes the same bytes; run it again to
 // regenerate all of them. Add an image by writing a drawing function and a line in kImages.
 #include <stb/stb_image_write.h>
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(path.parent_path(), ec);
         const Image img = file.draw();
         if (!stbi_write_png(path.string().c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4)) {
-            std::fprintf(stderr, "make_sample_images: cannot write %s\n", path.string().c_str());
+            std::fprintf(stderr, "SampleImageGenerator: cannot write %s\n", path.string().c_str());
             ++failures;
             continue;
         }

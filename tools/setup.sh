@@ -11,7 +11,7 @@ PACKAGES=(
   liblua5.1-0-dev libboost-dev libtinyxml-dev libexpat1-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libstb-dev
   libvorbis-dev libogg-dev libzip-dev libunwind-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   libx11-dev xvfb xauth sox zip unzip
 )
 
