@@ -88,7 +88,7 @@ public:
     void Save(const std::string& path) const;
 
     // Deeper documents are refused by Load: the parser and the tree both recurse per level.
-    static const int kMaxDepth = 1000;
+    static constexpr int kMaxDepth = 1000;
 
 private:
     static void BuildElement(XMLElement* element, const TiXmlElement* parsed);

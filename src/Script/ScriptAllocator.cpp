@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <luabind/luabind.hpp>
+#include <luabind/open.hpp>
 
 extern "C" {
 #include <lauxlib.h>

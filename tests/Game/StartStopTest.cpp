@@ -242,6 +242,9 @@ TEST_F(StartStopTest, RunsFramesAndShutsDownInOrderOnSigterm) {
         if (row == "Info: AudioManager is destroyed (0).") row = "Info: AudioManager is destroyed: 0";
     }
     expectedRows.insert(expectedRows.begin(), "Info: Production name: Skellan Tobbel 2: Ostrel Kamby ( version:  )");
+    // The start-up script runs before the engine starts; its rows waited for the log file.
+    expectedRows.insert(expectedRows.begin(),
+                        {"Info: Lua: GameInit.lua: start-up script done", "Info: Lua: Profiles loaded: 0 player(s)"});
     EXPECT_EQ(MissingInOrder(Rows(html, block), expectedRows), "");
 }
 

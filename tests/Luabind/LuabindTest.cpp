@@ -4,8 +4,9 @@
 
 #include <luabind/luabind.hpp>
 
+#include "Script/ScriptAllocator.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 extern "C" {
@@ -26,22 +27,10 @@ private:
     int m_value;
 };
 
-// luabind's object_rep asks for 16-byte alignment, but Lua 5.1 puts userdata 40 bytes into a
-// block, 8-aligned only. Handing Lua blocks that start 8 bytes past malloc's 16-byte boundary
-// puts every userdata on a 16-byte boundary.
-void* AlignedAlloc(void*, void* ptr, size_t, size_t nsize) {
-    char* block = ptr ? static_cast<char*>(ptr) - 8 : nullptr;
-    if (nsize == 0) {
-        std::free(block);
-        return nullptr;
-    }
-    char* grown = static_cast<char*>(std::realloc(block, nsize + 8));
-    return grown ? grown + 8 : nullptr;
-}
-
+// On the script host's allocator, which keeps luabind's userdata 16-byte aligned.
 class LuaState {
 public:
-    LuaState() : m_L(lua_newstate(AlignedAlloc, nullptr)) {
+    LuaState() : m_L(lua_newstate(&ScriptAllocate, nullptr)) {
         luaL_openlibs(m_L);
         luabind::open(m_L);
     }

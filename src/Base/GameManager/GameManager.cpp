@@ -52,7 +52,10 @@ void GameManager::Init() {
     // Every class must exist before the first script; in the program this has run already.
     RunScriptRegistrations();
     CScriptManager* host = CScriptManager::GetInstance();
-    if (lua_State* L = host->GetState()) {
+    lua_State* L = host->GetState();
+    // The binding library allows one registration of a class per state.
+    if (L && !m_bound) {
+        m_bound = true;
         try {
             RegisterGameManagerBindings(L);
         } catch (const std::exception& e) {

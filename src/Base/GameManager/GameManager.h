@@ -81,6 +81,7 @@ private:
     std::map<std::string, std::pair<HTEXTURE, int>> m_textures;
     std::map<HTEXTURE, std::string> m_textureNames;
     Timer m_timer;
+    bool m_bound = false;
 };
 
 // A new animation of frames frames at fps frames per second, the first frame at (x, y) of size

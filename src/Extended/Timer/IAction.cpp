@@ -18,7 +18,7 @@ void IAction::Update(float dt) {
     }
     if (Step(dt)) return;
     if (!m_repeat) {
-        // May take the last reference but one: touch nothing after it.
+        // Takes the action off its timer; nothing below may touch it.
         Finish();
         return;
     }

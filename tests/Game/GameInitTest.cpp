@@ -1,0 +1,182 @@
+// The real program's start-up script, run in a copy of the data folder (a temporary game folder)
+// on the offscreen GL driver: the classes it finds, and a broken script that is reported once
+// while the game goes on into its frame loop.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Support/ScriptLog.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameInitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("gameinit-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        game = root / "game";
+        home = root / "home";
+        fs::create_directories(game);
+        fs::create_directories(home);
+        fs::copy(fs::path(SKELLAN_SOURCE_DIR) / "data", game / "data", fs::copy_options::recursive);
+        storage = home / "Dalmor Quenby" / "Tobbel the Skellan 2";
+    }
+    void TearDown() override {
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        fs::remove_all(root);
+    }
+
+    void WriteStartupScript(const std::string& text) {
+        TestSupport::WriteWholeFile(game / "data" / "Lua" / "GameInit.lua", text);
+    }
+
+    enum RunResult { kRan, kNoGl, kFailed };
+
+    // Starts the program in the game folder, waits for the end of its start-up, lets it run
+    // frames, and stops it the way the window system does.
+    RunResult RunUntilFramesAndStop() {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string entry(*e);
+            for (const char* name : {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_DATA_HOME=", "ASAN_OPTIONS="})
+                if (entry.compare(0, std::char_traits<char>::length(name), name) == 0) entry.clear();
+            if (!entry.empty()) env.push_back(entry);
+        }
+        env.push_back("SDL_VIDEODRIVER=offscreen");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        env.push_back("XDG_DATA_HOME=" + home.string());
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        const std::string binary = std::string(SKELLAN_BINARY_DIR) + "/src/game";
+        char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+        const std::string workDir = game.string();
+        child = ::fork();
+        if (child < 0) return kFailed;
+        if (child == 0) {
+            if (::chdir(workDir.c_str()) != 0) ::_exit(126);
+            ::execve(binary.c_str(), argv, envp.data());
+            ::_exit(127);
+        }
+
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        int status = 0;
+        bool started = false;
+        while (std::chrono::steady_clock::now() < end) {
+            if (AppLog().find("----HINT: StringManager is created.") != std::string::npos) {
+                started = true;
+                break;
+            }
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                child = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!started) {
+            if (AppLog().find("ERORR: Error HGE creating.") != std::string::npos) return kNoGl;
+            ADD_FAILURE() << "the program did not reach its frame loop\n" << AppLog();
+            return kFailed;
+        }
+        // Frames run; then the close request.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(::kill(child, SIGTERM), 0);
+        while (std::chrono::steady_clock::now() < end) {
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                child = -1;
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+                return kRan;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ADD_FAILURE() << "no exit after SIGTERM";
+        return kFailed;
+    }
+
+    std::string AppLog() const { return TestSupport::ReadWholeFile(storage / "app.log"); }
+
+    // This run's rows (after the last run block).
+    std::vector<std::string> Rows() const {
+        const std::string page = TestSupport::ReadWholeFile(storage / "Log.html");
+        const size_t block = page.rfind("Computername: ");
+        return TestSupport::LogPageRows(block == std::string::npos ? page : page.substr(block));
+    }
+
+    std::vector<std::string> ErrorRows() const {
+        std::vector<std::string> errors;
+        for (const std::string& row : Rows())
+            if (row.compare(0, 7, "Error: ") == 0) errors.push_back(row.substr(7));
+        return errors;
+    }
+
+    fs::path root, game, home, storage;
+    pid_t child = -1;
+};
+
+TEST_F(GameInitTest, TheStartUpScriptFindsEveryRegisteredClassAndTheEngine) {
+    WriteStartupScript(
+        "local names = { 'RefCounted', 'XMLElement', 'XMLAttribute', 'XMLDocument', 'vector_XMLElement',\n"
+        "                'GameManager', 'Engine', 'Rect', 'Vector', 'vector_string' }\n"
+        "local missing = {}\n"
+        "for _, name in ipairs(names) do\n"
+        "  if type(_G[name]) ~= 'userdata' then table.insert(missing, name) end\n"
+        "end\n"
+        "Log('missing classes: [' .. table.concat(missing, ',') .. ']')\n"
+        "GetEngine():SetCursor('Cursor')\n"
+        "-- The global name Timer is the delayed call; the class serves the timer objects.\n"
+        "local timer = GetGameManager():GetTimer()\n"
+        "Log(type(Timer) .. ' ' .. type(timer.Clear))\n"
+        "Timer('OnFirstFrame', 0, timer)\n"
+        "function OnFirstFrame() Log('first frame') end\n"
+        "function GetProfileManager() return { SetStoragePath = function() end, SetPlayersFile = function() end,\n"
+        "  LoadProfiles = function(self) Log('profiles asked') end } end\n");
+    const RunResult run = RunUntilFramesAndStop();
+    if (run == kNoGl) GTEST_SKIP() << "no offscreen GL on this machine:\n" << AppLog();
+    ASSERT_EQ(run, kRan);
+    const std::vector<std::string> rows = Rows();
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[0], "Info: Lua: missing classes: []");
+    EXPECT_EQ(rows[1], "Info: Lua: function function");
+    EXPECT_EQ(rows[2], "Info: Lua: profiles asked");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Info: Lua: first frame"), rows.end());
+    EXPECT_TRUE(ErrorRows().empty()) << ErrorRows().front();
+}
+
+TEST_F(GameInitTest, ABrokenStartUpScriptIsReportedOnceWithFileAndLineAndTheGameGoesOn) {
+    WriteStartupScript("-- A start-up script with a typing error.\n"
+                       "Log('never runs')\n"
+                       "function GetProfileManager(\n"
+                       "  return ProfileManager\n"
+                       "end\n");
+    const RunResult run = RunUntilFramesAndStop();
+    if (run == kNoGl) GTEST_SKIP() << "no offscreen GL on this machine:\n" << AppLog();
+    ASSERT_EQ(run, kRan);
+    const std::vector<std::string> errors = ErrorRows();
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0], "Lua error: data/Lua/GameInit.lua:4: <name> or '...' expected near 'return'");
+    // The script's whole chunk failed, so the function the program asks next is missing: its
+    // own report, not a second one of the syntax error.
+    EXPECT_EQ(errors[1], "Lua error: attempt to call a nil value");
+    for (const std::string& row : Rows()) EXPECT_EQ(row.find("never runs"), std::string::npos);
+    // The game went on into its frame loop and shut down in order.
+    EXPECT_NE(AppLog().find("----HINT: HGE is destroyed."), std::string::npos);
+}
+
+}  // namespace
