@@ -23,7 +23,7 @@ namespace {
 
 const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
-struct FontSpec {
+struct FontStyle {
     std::string ttf;        // file in kFontFolder
     int cellHeight;         // every glyph rectangle has this height
     int maxPixelSize;       // the largest size tried; smaller ones until the glyphs fit the cell
@@ -96,21 +96,21 @@ bool Pack(std::vector<Glyph>& glyphs, int width, int height) {
     return true;
 }
 
-bool MakeFont(const FontSpec& spec, std::vector<uint8_t>& png, std::string& description) {
+bool MakeFont(const FontStyle& style, std::vector<uint8_t>& png, std::string& description) {
     FT_Library library;
     if (FT_Init_FreeType(&library)) return false;
     FT_Face face;
-    std::string path = std::string(kFontFolder) + spec.ttf;
+    std::string path = std::string(kFontFolder) + style.ttf;
     if (FT_New_Face(library, path.c_str(), 0, &face)) {
         std::fprintf(stderr, "cannot open %s\n", path.c_str());
         FT_Done_FreeType(library);
         return false;
     }
 
-    const int pad = spec.fixedShifts ? 1 : spec.outline + 1;
+    const int pad = style.fixedShifts ? 1 : style.outline + 1;
     std::vector<RenderedGlyph> rendered(224);
     int baseline = 0, pixelSize = 0;
-    for (int size = spec.maxPixelSize; size >= 6; --size) {
+    for (int size = style.maxPixelSize; size >= 6; --size) {
         FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
         int ascent = 0, descent = 0;
         for (int code = 32; code < 256; ++code) {
@@ -121,29 +121,29 @@ bool MakeFont(const FontSpec& spec, std::vector<uint8_t>& png, std::string& desc
                 descent = std::max(descent, r.rows - r.top);
             }
         }
-        int margin = spec.outline + 1;
-        if (ascent + descent + 2 * margin <= spec.cellHeight) {
-            baseline = margin + ascent + (spec.cellHeight - 2 * margin - ascent - descent) / 2;
+        int margin = style.outline + 1;
+        if (ascent + descent + 2 * margin <= style.cellHeight) {
+            baseline = margin + ascent + (style.cellHeight - 2 * margin - ascent - descent) / 2;
             pixelSize = size;
             break;
         }
     }
 
     if (!pixelSize) {
-        std::fprintf(stderr, "%s: no size fits a cell of %d pixels\n", spec.ttf.c_str(), spec.cellHeight);
+        std::fprintf(stderr, "%s: no size fits a cell of %d pixels\n", style.ttf.c_str(), style.cellHeight);
         FT_Done_Face(face);
         FT_Done_FreeType(library);
         return false;
     }
-    std::printf("%s at %d pixels, baseline %d\n", spec.ttf.c_str(), pixelSize, baseline);
+    std::printf("%s at %d pixels, baseline %d\n", style.ttf.c_str(), pixelSize, baseline);
 
     std::vector<Glyph> glyphs(224);
     for (int code = 32; code < 256; ++code) {
         const RenderedGlyph& r = rendered[code - 32];
         Glyph& g = glyphs[code - 32];
         g.code = code;
-        g.h = spec.cellHeight;
-        if (spec.fixedShifts) {
+        g.h = style.cellHeight;
+        if (style.fixedShifts) {
             // The pen moves by w - 2, so the rectangle is the advance plus a pixel on each side;
             // ink that reaches further widens it.
             g.w = std::max(r.advance, r.left + r.width) + 2;
@@ -155,7 +155,7 @@ bool MakeFont(const FontSpec& spec, std::vector<uint8_t>& png, std::string& desc
         }
     }
 
-    int width = spec.imageWidth, height = spec.imageHeight;
+    int width = style.imageWidth, height = style.imageHeight;
     if (!width) {
         for (width = 64; width <= 4096; width *= 2) {
             for (height = 64; height <= width; height *= 2)
@@ -164,7 +164,7 @@ bool MakeFont(const FontSpec& spec, std::vector<uint8_t>& png, std::string& desc
         }
     }
     if (!Pack(glyphs, width, height)) {
-        std::fprintf(stderr, "%s: the glyphs do not fit %dx%d\n", spec.ttf.c_str(), width, height);
+        std::fprintf(stderr, "%s: the glyphs do not fit %dx%d\n", style.ttf.c_str(), width, height);
         FT_Done_Face(face);
         FT_Done_FreeType(library);
         return false;
@@ -178,7 +178,7 @@ bool MakeFont(const FontSpec& spec, std::vector<uint8_t>& png, std::string& desc
     for (int code = 32; code < 256; ++code) {
         const RenderedGlyph& r = rendered[code - 32];
         const Glyph& g = glyphs[code - 32];
-        int ox = g.x + (spec.fixedShifts ? 1 + r.left : pad);
+        int ox = g.x + (style.fixedShifts ? 1 + r.left : pad);
         int oy = g.y + baseline - r.top;
         for (int row = 0; row < r.rows; ++row) {
             for (int col = 0; col < r.width; ++col) {
@@ -188,13 +188,13 @@ bool MakeFont(const FontSpec& spec, std::vector<uint8_t>& png, std::string& desc
                 image.fill[size_t(py) * width + px] = r.coverage[size_t(row) * r.width + col];
             }
         }
-        if (spec.outline <= 0) continue;
+        if (style.outline <= 0) continue;
         for (int py = g.y; py < g.y + g.h; ++py) {
             for (int px = g.x; px < g.x + g.w; ++px) {
                 int best = 0;
-                for (int dy = -spec.outline; dy <= spec.outline; ++dy)
-                    for (int dx = -spec.outline; dx <= spec.outline; ++dx) {
-                        if (dx * dx + dy * dy > spec.outline * spec.outline + 1) continue;
+                for (int dy = -style.outline; dy <= style.outline; ++dy)
+                    for (int dx = -style.outline; dx <= style.outline; ++dx) {
+                        if (dx * dx + dy * dy > style.outline * style.outline + 1) continue;
                         int sx = px + dx, sy = py + dy;
                         if (sx < g.x || sx >= g.x + g.w || sy < g.y || sy >= g.y + g.h) continue;
                         best = std::max(best, int(image.fill[size_t(sy) * width + sx]));
@@ -206,7 +206,7 @@ bool MakeFont(const FontSpec& spec, std::vector<uint8_t>& png, std::string& desc
 
     // RGBA: the body in the fill colour over a black outline.
     std::vector<uint8_t> rgba(size_t(width) * height * 4);
-    const int fr = (spec.fill >> 16) & 0xFF, fg = (spec.fill >> 8) & 0xFF, fb = spec.fill & 0xFF;
+    const int fr = (style.fill >> 16) & 0xFF, fg = (style.fill >> 8) & 0xFF, fb = style.fill & 0xFF;
     for (size_t i = 0; i < size_t(width) * height; ++i) {
         int body = image.fill[i];
         int alpha = std::max(body, int(image.edge[i]));
@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> png;
     std::string description;
     // SystemFont: 224 glyphs, 32 pixels high, in 512 by 512.
-    FontSpec system{"DejaVuSans.ttf", 32, 26, 0, 0xFFFFFF, true, 512, 512};
+    FontStyle system{"DejaVuSans.ttf", 32, 26, 0, 0xFFFFFF, true, 512, 512};
     if (!MakeFont(system, png, description)) return 1;
     if (!WriteSystemFontSource(root + "/src/Framework/SystemFontData.cpp", png, description)) return 1;
     if (!pngCopy.empty() && !WriteFile(pngCopy, png.data(), png.size())) return 1;
@@ -297,7 +297,7 @@ int main(int argc, char** argv) {
 
     struct Sample {
         const char* name;
-        FontSpec spec;
+        FontStyle style;
     };
     const Sample samples[] = {
         // "Main": the text entities' default font, white on a dark outline for any background.
@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
         {"SchoolbookBI31", {"DejaVuSerif-BoldItalic.ttf", 40, 31, 2, 0xFFF2D6, false, 0, 0}},
     };
     for (const Sample& sample : samples) {
-        if (!MakeFont(sample.spec, png, description)) return 1;
+        if (!MakeFont(sample.style, png, description)) return 1;
         std::string image = std::string(sample.name) + ".png";
         std::string text = description;
         text.insert(std::strlen("[HGEFONT]\n"), "Bitmap=" + image + "\n");
