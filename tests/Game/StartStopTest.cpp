@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Framework/GameLog.h"
+#include "Support/LogRows.h"
 
 #ifdef SKELLAN_HAVE_X11
 #include <X11/Xlib.h>
@@ -61,31 +62,9 @@ size_t CountOf(const std::string& text, const std::string& what) {
     return n;
 }
 
-// The messages of the Info/Warning/Error rows after position from, as "Info: text".
+// The rows after position from, as "Info: text".
 std::vector<std::string> Rows(const std::string& text, size_t from) {
-    std::vector<std::string> rows;
-    const std::pair<std::string, const char*> kinds[] = {{CGameLog::InfoLabel(), "Info: "},
-                                                         {CGameLog::WarningLabel(), "Warning: "},
-                                                         {CGameLog::ErrorLabel(), "Error: "}};
-    size_t pos = from;
-    for (;;) {
-        size_t best = std::string::npos;
-        const std::pair<std::string, const char*>* kind = nullptr;
-        for (const auto& k : kinds) {
-            size_t at = text.find(k.first, pos);
-            if (at < best) {
-                best = at;
-                kind = &k;
-            }
-        }
-        if (!kind) break;
-        size_t start = best + kind->first.size();
-        size_t end = text.find("\t</FONT></TD>", start);
-        if (end == std::string::npos) break;
-        rows.push_back(kind->second + text.substr(start, end - start));
-        pos = end;
-    }
-    return rows;
+    return TestSupport::LogPageRows(text.substr(from));
 }
 
 const std::vector<std::string> kStartLines = {

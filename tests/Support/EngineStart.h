@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Framework/GameLog.h"
+#include "Support/LogRows.h"
 #include "ScopedEnv.h"
 #include "Platform/Audio/Recording/RecordingDevice.h"
 #include "Platform/System/MessageBox.h"
@@ -78,32 +79,7 @@ protected:
     }
 
     // The Info, Warning and Error rows' messages of Log.html, in order, as "Info: text".
-    std::vector<std::string> HtmlRows() const {
-        std::vector<std::string> rows;
-        const std::string text = ReadFile("Log.html");
-        const std::string labels[] = {CGameLog::InfoLabel(), CGameLog::WarningLabel(), CGameLog::ErrorLabel(),
-                                      CGameLog::DebugLabel()};
-        const char* names[] = {"Info: ", "Warning: ", "Error: ", "Debug: "};
-        size_t pos = 0;
-        for (;;) {
-            size_t best = std::string::npos;
-            int kind = -1;
-            for (int i = 0; i < 4; ++i) {
-                size_t at = text.find(labels[i], pos);
-                if (at < best) {
-                    best = at;
-                    kind = i;
-                }
-            }
-            if (kind < 0) break;
-            size_t start = best + labels[kind].size();
-            size_t end = text.find("\t</FONT></TD>", start);
-            if (end == std::string::npos) break;
-            rows.push_back(names[kind] + text.substr(start, end - start));
-            pos = end;
-        }
-        return rows;
-    }
+    std::vector<std::string> HtmlRows() const { return LogPageRows(ReadFile("Log.html")); }
 
     // Empty when expected occurs in lines in this order (other lines may come between);
     // otherwise the first expected line that was not found in its place.
