@@ -74,17 +74,7 @@ void hgeFontEx::Render(float x, float y, int align, const char* string) {
 
 void hgeFontEx::RenderWrappedBuffer(float x, float y, float w, float h, int align) {
     int lines = WrapBuffer(w, nullptr);
-    float blockHeight = fSpacing * fHeight * fScale * lines;
-    switch (align & HGETEXT_HORZMASK) {
-        case HGETEXT_RIGHT: x += w; break;
-        case HGETEXT_CENTER: x += std::trunc(w * 0.5f); break;
-        default: break;
-    }
-    switch (align & HGETEXT_VERTMASK) {
-        case HGETEXT_BOTTOM: y += h - blockHeight; break;
-        case HGETEXT_MIDDLE: y += std::trunc((h - blockHeight) * 0.5f); break;
-        default: break;
-    }
+    AlignBlock(x, y, w, h, align, lines);
     Render(x, y, align, buffer);
 }
 

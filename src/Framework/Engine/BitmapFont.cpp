@@ -1,6 +1,7 @@
 #include "Framework/Engine/BitmapFont.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -251,4 +252,18 @@ void BitmapFont::AddGlyph(int code, int x, int y, int w, int h, int preShift, in
     pre[code] = float(preShift);
     post[code] = float(postShift);
     if (float(h) > fHeight) fHeight = float(h);
+}
+
+void BitmapFont::AlignBlock(float& x, float& y, float w, float h, int align, int lines) const {
+    float blockHeight = fHeight * fSpacing * fScale * lines;
+    switch (align & HGETEXT_HORZMASK) {
+        case HGETEXT_RIGHT: x += w; break;
+        case HGETEXT_CENTER: x += std::trunc(w * 0.5f); break;
+        default: break;
+    }
+    switch (align & HGETEXT_VERTMASK) {
+        case HGETEXT_BOTTOM: y += h - blockHeight; break;
+        case HGETEXT_MIDDLE: y += std::trunc((h - blockHeight) * 0.5f); break;
+        default: break;
+    }
 }

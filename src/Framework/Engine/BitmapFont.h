@@ -89,6 +89,9 @@ protected:
     // Copies text into buffer, cut to kBufferSize - 1 characters (text may lie inside buffer).
     static void CopyToBuffer(char* buffer, const char* text);
 
+    // Moves the origin of a block of lines wrapped into the box w x h to where align puts it.
+    void AlignBlock(float& x, float& y, float w, float h, int align, int lines) const;
+
     HGE* hge;
     HTEXTURE hTexture;
     hgeSprite* letters[256];
