@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "Platform/Audio/AudioFixtures.h"
@@ -363,4 +364,50 @@ TEST_F(MixerTest, StreamsComeAndGoWhileAnotherThreadMixes) {
     done = true;
     audio.join();
     EXPECT_GT(blocks.load(), 0);
+}
+
+namespace {
+
+// Runs a hook when the mixer first finds its end: there the game thread acts while the audio
+// thread renders (the mixer holds no lock the game's calls need).
+class EndHookSource : public RampSource {
+public:
+    EndHookSource(int frames, std::function<void()> atEnd) : RampSource(frames, 2, kRate), m_atEnd(std::move(atEnd)) {}
+    int read(int frameCount, void* buffer) override {
+        const int n = RampSource::read(frameCount, buffer);
+        if (n == 0 && m_atEnd) {
+            std::function<void()> hook;
+            hook.swap(m_atEnd);
+            hook();
+        }
+        return n;
+    }
+
+private:
+    std::function<void()> m_atEnd;
+};
+
+}  // namespace
+
+TEST_F(MixerTest, AStopAndPlayWhileTheEndIsRenderedIsNotLost) {
+    audiere::OutputStream* raw = nullptr;
+    OutputStreamPtr stream(device->openStream(new EndHookSource(50, [&] {
+        raw->stop();
+        raw->play();
+    })));
+    raw = stream.get();
+    stream->play();
+    Mix(100);
+    EXPECT_TRUE(stream->isPlaying());
+    // It plays again from the start.
+    Mix(10);
+    EXPECT_FLOAT_EQ(Frame(3), 3);
+
+    // A lone play() on the stream that is ending does nothing, so the end stands.
+    OutputStreamPtr other(device->openStream(new EndHookSource(50, [&] { raw->play(); })));
+    raw = other.get();
+    stream = nullptr;
+    other->play();
+    Mix(100);
+    EXPECT_FALSE(other->isPlaying());
 }

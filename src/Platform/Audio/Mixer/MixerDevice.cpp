@@ -56,7 +56,8 @@ void MixerDevice::Mix(float* out, int frameCount) {
         for (MixerStream* s : m_streams) {
             if (s->m_playing) {
                 s->m_renderLock.lock();
-                m_jobs.push_back({s, s->m_repeat, s->m_volume, s->m_resetPending, !s->m_mixedLast, false});
+                m_jobs.push_back(
+                    {s, s->m_repeat, s->m_volume, s->m_resetPending, !s->m_mixedLast, false, s->m_starts});
                 s->m_resetPending = false;
             }
             s->m_mixedLast = s->m_playing;
@@ -69,7 +70,9 @@ void MixerDevice::Mix(float* out, int frameCount) {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         for (Job& job : m_jobs) {
-            if (job.ended) {
+            // A stream the game stopped and started again while we rendered its end plays on
+            // (from the start: it has been rewound).
+            if (job.ended && job.stream->m_starts == job.starts) {
                 job.stream->m_playing = false;
                 job.stream->m_mixedLast = false;
             }

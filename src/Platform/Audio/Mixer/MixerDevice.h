@@ -47,6 +47,7 @@ private:
         bool reset;
         bool fresh;
         bool ended;
+        unsigned starts;
     };
 
     void Attach(MixerStream* stream);

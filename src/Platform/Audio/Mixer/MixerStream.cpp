@@ -36,7 +36,9 @@ MixerStream::~MixerStream() {
 
 void MixerStream::play() {
     std::lock_guard<std::mutex> guard(m_device->m_lock);
+    if (m_playing) return;
     m_playing = true;
+    ++m_starts;
 }
 
 void MixerStream::stop() {

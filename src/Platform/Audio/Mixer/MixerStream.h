@@ -44,6 +44,9 @@ private:
     float m_volume = 1.0f;
     bool m_resetPending = false;
     bool m_mixedLast = false;
+    // Counts the starts from stopped, so an end found while rendering does not undo a play()
+    // that came in meanwhile.
+    unsigned m_starts = 0;
 
     // Held by Mix while it renders this stream, and by the destructor to wait for that.
     std::mutex m_renderLock;
