@@ -1,5 +1,6 @@
 #include "Script/ScriptManager.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -35,8 +36,11 @@ int LoadScriptFile(lua_State* L, const char* path) {
     try {
         std::vector<char> bytes;
         const std::string name = path;
+        errno = 0;
         if (!Platform::ReadDataFile(name, bytes)) {
-            std::string message = "cannot open " + name;
+            // The library's own wording, reason included.
+            const int reason = errno ? errno : ENOENT;
+            std::string message = "cannot open " + name + ": " + std::strerror(reason);
             lua_pushlstring(L, message.data(), message.size());
             status = LUA_ERRFILE;
         } else {

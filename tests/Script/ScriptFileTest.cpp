@@ -79,7 +79,7 @@ TEST_F(ScriptFileTest, EachFailureIsReportedOnceWithFileAndLine) {
         {"shell.lua", "#!/usr/bin/lua\nerror('second line')\n", 0, "Lua error: shell.lua:2: second line"},
         {"table.lua", "error({})\n", 0, "Lua error: (error object is a table value)"},
         {"nil.lua", "error()\n", 0, "Lua error: (error object is a nil value)"},
-        {"Data\\missing.lua", nullptr, 0, "Lua error: cannot open Data\\missing.lua"},
+        {"Data\\missing.lua", nullptr, 0, "Lua error: cannot open Data\\missing.lua: No such file or directory"},
         {"garbage.lua", garbage.data(), garbage.size(), "Lua error: garbage.lua:1: unexpected symbol"},
     };
     for (const Case& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(ScriptFileTest, LuasOwnFileFunctionsGoThroughTheResolver) {
     EXPECT_TRUE(ErrorRows().empty()) << ErrorRows().front();
     EXPECT_EQ(Global("doneFile"), "helper2");
     EXPECT_EQ(Global("loaded"), "argument");
-    EXPECT_EQ(Global("missingMessage"), "nil: cannot open ./data/lua/none.lua");
+    EXPECT_EQ(Global("missingMessage"), "nil: cannot open ./data/lua/none.lua: No such file or directory");
     EXPECT_EQ(Global("readLine"), "first line");
     EXPECT_EQ(Global("noFile"), "nil");
     // The new file went into the folder that exists, in its own letter case.
