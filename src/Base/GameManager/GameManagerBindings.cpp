@@ -101,6 +101,9 @@ double Clamp(double value, double low, double high) {
 
 float FixAngle(float angle) {
     const float twoPi = 6.2831855f;
+    // Where a step of 2 pi is lost in the rounding (huge angles, infinity) the walk would never
+    // end: those take the remainder first.
+    if (angle + twoPi == angle || angle - twoPi == angle) angle = std::fmod(angle, twoPi);
     while (angle < 0) angle = angle + twoPi;
     while (angle >= twoPi) angle = angle - twoPi;
     return angle;

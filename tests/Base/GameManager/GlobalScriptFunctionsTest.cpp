@@ -58,6 +58,10 @@ TEST_F(GlobalScriptFunctionsTest, FunctionsAndValueClassesAnswerAsScriptsExpect)
         {"clamp(0.25, 0, 1)", "0.25"},
         {"string.format('%.5f', fix_angle(-0.5))", "5.78319"},
         {"string.format('%.5f', fix_angle(7))", "0.71681"},
+        // Angles so large that adding 2 pi changes nothing end in range too, instead of hanging.
+        {"(function(a) return a >= 0 and a < 6.2831855 end)(fix_angle(1e9))", "true"},
+        {"(function(a) return a >= 0 and a < 6.2831855 end)(fix_angle(-1e12))", "true"},
+        {"(function(a) return a ~= a end)(fix_angle(math.huge))", "true"},
         {"fix_angle(0)", "0"},
         {"ASCIItoHEX('ff')", "255"},
         {"GetString('WARNING')", "Warning!"},
