@@ -98,7 +98,8 @@ int ASCIItoHEX(const char* text) {
         int digit = static_cast<signed char>(*p);
         if (digit >= 'a') digit -= 39;
         if (digit >= 'A') digit -= 7;
-        digit -= '0';
+        // The digit is an 8-bit char: codes far below "0" wrap round to large positive values.
+        digit = static_cast<int8_t>(static_cast<uint8_t>(digit - '0'));
         if (digit > 15) digit = 15;
         // A negative digit is OR-ed sign-extended.
         result = (result << 4) | static_cast<uint32_t>(digit);

@@ -141,6 +141,10 @@ TEST(UtilsNumberTextTest, ASCIItoHEXReadsDigitsOfEitherCase) {
         {"1 ", -16},
         // A byte above 127 is a negative code: 0xE9 is -23, less "0" gives -71.
         {"\xE9", -71},
+        // The digit is 8 bits wide: 0x80 is -128, less "0" wraps to 80, which counts as 15.
+        {"\x80", 15},
+        {"\xAF", 15},
+        {"\xB0", -128},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
