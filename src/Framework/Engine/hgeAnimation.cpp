@@ -58,7 +58,9 @@ void hgeAnimation::Update(float fDeltaTime) {
         fSinceLastFrame += fDeltaTime;
 
     while (fSinceLastFrame >= fSpeed) {
-        fSinceLastFrame -= fSpeed;
+        // A period too small to change the leftover time (an absurd frame rate) would never end.
+        float left = fSinceLastFrame - fSpeed;
+        fSinceLastFrame = left < fSinceLastFrame ? left : 0.0f;
 
         if (nCurFrame + nDelta == nFrames) {
             switch (Mode) {

@@ -207,6 +207,16 @@ TEST_F(AnimationTest, DegenerateSettingsNeitherCrashNorHang) {
     hgeAnimation untextured(0, 4, 10, 0, 0, 32, 32);
     untextured.SetFrame(3);
     EXPECT_EQ(untextured.GetFrame(), 3);
+
+    // A frame period below the leftover time's precision must not stall the update.
+    hgeAnimation racing(tex, 4, 10, 0, 0, 32, 32);
+    racing.SetSpeed(1e12f);
+    racing.Play();
+    racing.Update(0);
+    racing.Update(1000.0f);
+    EXPECT_TRUE(racing.IsPlaying());
+    EXPECT_GE(racing.GetFrame(), 0);
+    EXPECT_LT(racing.GetFrame(), 4);
 }
 
 }  // namespace
