@@ -16,7 +16,7 @@
 #include "Framework/ResourceManager.h"
 #include "Framework/hgeFontEx.h"
 #include "Platform/System/CodePage.h"
-#include "Support/ScopedEnv.h"
+#include "Support/OffscreenGl.h"
 #include "Support/TestImages.h"
 
 namespace {
@@ -29,32 +29,9 @@ struct Ink {
     int green = 0, red = 0;  // summed channels
 };
 
-class FontPixelTest : public ::testing::Test {
+class FontPixelTest : public TestSupport::OffscreenGlTest {
 protected:
-    void SetUp() override {
-        env.Set("SDL_VIDEODRIVER", "offscreen");
-        Video::SetBackendFactory(nullptr);
-        dir = std::filesystem::temp_directory_path() / ("skellan-FontPixelTest-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        hge = hgeCreate(HGE_VERSION);
-        hge->System_SetState(HGE_LOGFILE, (dir / "engine.log").c_str());
-        hge->System_SetState(HGE_INIFILE, (dir / "engine.ini").c_str());
-        hge->System_SetState(HGE_TITLE, "Font pixel test");
-        hge->System_SetState(HGE_SCREENWIDTH, kW);
-        hge->System_SetState(HGE_SCREENHEIGHT, kH);
-        hge->System_SetState(HGE_WINDOWED, true);
-        hge->System_SetState(HGE_USESOUND, false);
-        if (!hge->System_Initiate())
-            GTEST_SKIP() << "no offscreen OpenGL context: " << hge->System_GetErrorMessage() << " ("
-                         << SDL_GetError() << ")";
-    }
-
-    void TearDown() override {
-        hge->System_Shutdown();
-        hge->Release();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    void SetUp() override { StartEngine(kW, kH, "Font pixel test"); }
 
     Ink InkIn(int top, int bottom) const {
         Ink ink;
@@ -77,9 +54,6 @@ protected:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
     }
 
-    ScopedEnv env;
-    std::filesystem::path dir;
-    HGE* hge = nullptr;
     std::vector<uint32_t> pixels;
 };
 

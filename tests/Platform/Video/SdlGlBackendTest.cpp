@@ -12,6 +12,7 @@
 
 #include "Framework/Engine/hge.h"
 #include "Platform/Video/SdlGl/SdlGlBackend.h"
+#include "Support/OffscreenGl.h"
 #include "Support/ScopedEnv.h"
 
 using namespace Video;
@@ -20,19 +21,7 @@ namespace {
 
 constexpr int kW = 64, kH = 48;
 
-// Colour channels within a small tolerance (filtering and blending round differently per driver).
-::testing::AssertionResult RgbNear(uint32_t actual, uint32_t expected, int tolerance = 3) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance) {
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "got 0x%06X, expected 0x%06X", unsigned(actual & 0xFFFFFF),
-                          unsigned(expected & 0xFFFFFF));
-            return ::testing::AssertionFailure() << buf;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+using TestSupport::RgbNear;
 
 struct Quad {
     hgeVertex v[4];

@@ -13,56 +13,17 @@
 
 #include "Framework/Engine/HGE_Impl.h"
 #include "Framework/Engine/hgeSprite.h"
-#include "Support/ScopedEnv.h"
+#include "Support/OffscreenGl.h"
 
 namespace {
 
 constexpr int kW = 64, kH = 48;
 
-::testing::AssertionResult RgbNear(uint32_t actual, uint32_t expected, int tolerance = 3) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance) {
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "got 0x%06X, expected 0x%06X", unsigned(actual & 0xFFFFFF),
-                          unsigned(expected & 0xFFFFFF));
-            return ::testing::AssertionFailure() << buf;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+using TestSupport::RgbNear;
 
-class SdlGlPixelTest : public ::testing::Test {
+class SdlGlPixelTest : public TestSupport::OffscreenGlTest {
 protected:
-    void SetUp() override {
-        env.Set("SDL_VIDEODRIVER", "offscreen");
-        Video::SetBackendFactory(nullptr);  // the default: SdlGl
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() / ("skellan-" + name + "-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-
-        hge = hgeCreate(HGE_VERSION);
-        hge->System_SetState(HGE_LOGFILE, (dir / "engine.log").c_str());
-        hge->System_SetState(HGE_INIFILE, (dir / "engine.ini").c_str());
-        hge->System_SetState(HGE_TITLE, "Pixel test");
-        hge->System_SetState(HGE_SCREENWIDTH, kW);
-        hge->System_SetState(HGE_SCREENHEIGHT, kH);
-        hge->System_SetState(HGE_WINDOWED, true);
-        hge->System_SetState(HGE_USESOUND, false);
-        if (!hge->System_Initiate())
-            GTEST_SKIP() << "no offscreen OpenGL context: " << hge->System_GetErrorMessage() << " ("
-                         << SDL_GetError() << ")";
-    }
-
-    void TearDown() override {
-        hge->System_Shutdown();
-        hge->Release();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    void SetUp() override { StartEngine(kW, kH, "Pixel test"); }
 
     // A w x h texture whose texel (x, y) is texel(x, y).
     HTEXTURE Texture(int w, int h, const std::function<DWORD(int, int)>& texel) {
@@ -100,9 +61,6 @@ protected:
         s.RenderStretch(x1, y1, x2, y2);
     }
 
-    ScopedEnv env;
-    std::filesystem::path dir;
-    HGE* hge = nullptr;
     std::vector<uint32_t> pixels;
 };
 
