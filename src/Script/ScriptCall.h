@@ -27,19 +27,13 @@ inline void DefaultResult<void>() {}
 
 }  // namespace ScriptCallDetail
 
-template <class R, class... A>
-R CScriptManager::CallFunction(const std::string& name, const A&... args) {
+template <class R, class F>
+R CScriptManager::GuardedCall(F&& call) {
     lua_State* L = m_state;
     if (!L) return ScriptCallDetail::DefaultResult<R>();
     const int top = lua_gettop(L);
     try {
-        if constexpr (std::is_void<R>::value) {
-            luabind::call_function<void>(L, name.c_str(), args...);
-            return;
-        } else {
-            R result = luabind::call_function<R>(L, name.c_str(), args...);
-            return result;
-        }
+        return call(L);
     } catch (const luabind::error&) {
         // ScriptErrorCallback has reported the message; drop it from the top of the stack.
         lua_settop(L, top);
@@ -58,32 +52,26 @@ R CScriptManager::CallFunction(const std::string& name, const A&... args) {
 }
 
 template <class R, class... A>
+R CScriptManager::CallFunction(const std::string& name, const A&... args) {
+    return GuardedCall<R>([&](lua_State* L) -> R {
+        if constexpr (std::is_void<R>::value)
+            luabind::call_function<void>(L, name.c_str(), args...);
+        else
+            return luabind::call_function<R>(L, name.c_str(), args...);
+    });
+}
+
+template <class R, class... A>
 R CScriptManager::CallMethod(const luabind::object& self, const std::string& name, const A&... args) {
-    lua_State* L = m_state;
-    if (!L) return ScriptCallDetail::DefaultResult<R>();
-    const int top = lua_gettop(L);
-    try {
+    return GuardedCall<R>([&](lua_State* L) -> R {
         PushMethodCaller();
         luabind::object caller(luabind::from_stack(L, -1));
         lua_pop(L, 1);
-        if constexpr (std::is_void<R>::value) {
+        if constexpr (std::is_void<R>::value)
             luabind::call_function<void>(caller, self, name, args...);
-            return;
-        } else {
-            R result = luabind::call_function<R>(caller, self, name, args...);
-            return result;
-        }
-    } catch (const luabind::error&) {
-        lua_settop(L, top);
-    } catch (const luabind::cast_failed&) {
-    } catch (const std::exception& e) {
-        lua_settop(L, top);
-        ReportQuietly(e.what());
-    } catch (...) {
-        lua_settop(L, top);
-        ReportQuietly("unknown C++ exception");
-    }
-    return ScriptCallDetail::DefaultResult<R>();
+        else
+            return luabind::call_function<R>(caller, self, name, args...);
+    });
 }
 
 template <class T>

@@ -80,6 +80,10 @@ private:
     void ReportQuietly(const char* message) noexcept;
     // Pushes the function that looks a method up and calls it, inside the protected call.
     void PushMethodCaller();
+    // Runs call (a luabind call yielding R); every failure answers the default with the stack
+    // top as it was, reported once where a report is due.
+    template <class R, class F>
+    R GuardedCall(F&& call);
 
     lua_State* m_state = nullptr;
     bool m_closed = false;
