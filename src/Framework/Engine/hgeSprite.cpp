@@ -89,9 +89,7 @@ void hgeSprite::Tex2Offset(float ox, float oy) {
     quad.offsetY = (oy - tex2OriginY) / h2;
 }
 
-void hgeSprite::Render(float x, float y) {
-    float x1 = x - hotX, y1 = y - hotY;
-    float x2 = x1 + width, y2 = y1 + height;
+void hgeSprite::SetQuadRect(float x1, float y1, float x2, float y2) {
     quad.v[0].x = x1;
     quad.v[0].y = y1;
     quad.v[1].x = x2;
@@ -100,6 +98,12 @@ void hgeSprite::Render(float x, float y) {
     quad.v[2].y = y2;
     quad.v[3].x = x1;
     quad.v[3].y = y2;
+}
+
+void hgeSprite::Render(float x, float y) {
+    float x1 = x - hotX, y1 = y - hotY;
+    float x2 = x1 + width, y2 = y1 + height;
+    SetQuadRect(x1, y1, x2, y2);
     if (quad.tex2) Tex2Offset(tex2OffsetX / quad.scaleX, tex2OffsetY / quad.scaleY);
     hge->Gfx_RenderQuad(&quad);
 }
@@ -120,14 +124,7 @@ void hgeSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
         quad.v[3].x = x1 * c - y2 * s + x;
         quad.v[3].y = x1 * s + y2 * c + y;
     } else {
-        quad.v[0].x = x1 + x;
-        quad.v[0].y = y1 + y;
-        quad.v[1].x = x2 + x;
-        quad.v[1].y = y1 + y;
-        quad.v[2].x = x2 + x;
-        quad.v[2].y = y2 + y;
-        quad.v[3].x = x1 + x;
-        quad.v[3].y = y2 + y;
+        SetQuadRect(x1 + x, y1 + y, x2 + x, y2 + y);
     }
 
     if (quad.tex2) {
@@ -143,14 +140,7 @@ void hgeSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
 }
 
 void hgeSprite::RenderStretch(float x1, float y1, float x2, float y2) {
-    quad.v[0].x = x1;
-    quad.v[0].y = y1;
-    quad.v[1].x = x2;
-    quad.v[1].y = y1;
-    quad.v[2].x = x2;
-    quad.v[2].y = y2;
-    quad.v[3].x = x1;
-    quad.v[3].y = y2;
+    SetQuadRect(x1, y1, x2, y2);
     if (quad.tex2) {
         // Texels of the first texture per screen pixel; a zero-size target has none.
         float kx = x2 != x1 ? tex_width * (quad.v[1].tx - quad.v[0].tx) / (x2 - x1) : 0.0f;

@@ -96,4 +96,6 @@ protected:
 private:
     // quad.offsetX/Y from the second texture's offset (already scaled to the drawn quad) in its units.
     void Tex2Offset(float ox, float oy);
+    // Places the quad over the screen rectangle (x1, y1)-(x2, y2).
+    void SetQuadRect(float x1, float y1, float x2, float y2);
 };
