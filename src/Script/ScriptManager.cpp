@@ -177,11 +177,8 @@ void CScriptManager::Close() {
     if (L) lua_close(L);
 }
 
-void CScriptManager::DoString(const std::string& code) {
+void CScriptManager::RunLoadedChunk(int status, int top) {
     lua_State* L = m_state;
-    if (!L) return;
-    const int top = lua_gettop(L);
-    int status = luaL_loadbuffer(L, code.data(), code.size(), code.c_str());
     if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
     if (status != 0) {
         try {
@@ -192,19 +189,20 @@ void CScriptManager::DoString(const std::string& code) {
     lua_settop(L, top);
 }
 
+void CScriptManager::DoString(const std::string& code) {
+    lua_State* L = m_state;
+    if (!L) return;
+    const int top = lua_gettop(L);
+    int status = luaL_loadbuffer(L, code.data(), code.size(), code.c_str());
+    RunLoadedChunk(status, top);
+}
+
 void CScriptManager::DoFile(const std::string& path) {
     lua_State* L = m_state;
     if (!L) return;
     const int top = lua_gettop(L);
     int status = LoadScriptFile(L, path.c_str());
-    if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
-    if (status != 0) {
-        try {
-            ReportError();
-        } catch (...) {
-        }
-    }
-    lua_settop(L, top);
+    RunLoadedChunk(status, top);
 }
 
 std::string CScriptManager::ErrorText(lua_State* L, int index) {

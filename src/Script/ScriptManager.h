@@ -78,6 +78,9 @@ private:
     void Open();
     // A report from a catch block: nothing thrown while reporting escapes.
     void ReportQuietly(const char* message) noexcept;
+    // Runs the chunk that a load with status left on the stack; reports a failure once and
+    // leaves the stack top at top.
+    void RunLoadedChunk(int status, int top);
     // Pushes the function that looks a method up and calls it, inside the protected call.
     void PushMethodCaller();
     // Runs call (a luabind call yielding R); every failure answers the default with the stack
