@@ -42,6 +42,46 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
+// The length of the well-formed sequence at text[i], or 0 with bad set to the length of its
+// broken start: the lead byte and the continuation bytes that could still belong to it. Overlong
+// forms, surrogates and code points above 0x10FFFF are broken; the byte that breaks a sequence
+// starts the next one, so nothing after a fault is lost.
+size_t SequenceLength(const std::string& text, size_t i, uint32_t& cp, size_t& bad) {
+    const size_t n = text.size();
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    bad = 1;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    for (size_t k = 1; k < len; ++k) {
+        if (i + k >= n) return 0;
+        const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+        if (cc < (k == 1 ? lo : 0x80) || cc > (k == 1 ? hi : 0xBF)) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+        bad = k + 1;
+    }
+    return len;
+}
+
 }  // namespace
 
 std::string Cp1250ToUtf8(const std::string& text) {
@@ -68,24 +108,17 @@ unsigned char CodePointToCp1250(uint32_t cp) {
 std::string Utf8ToCp1250(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    size_t i = 0, n = text.size();
+    size_t i = 0;
+    const size_t n = text.size();
     while (i < n) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        uint32_t cp;
-        size_t len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-        else { out += '?'; ++i; continue; }
-        if (i + len > n) { out += '?'; break; }
-        bool ok = true;
-        for (size_t k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (cc & 0x3F);
+        uint32_t cp = 0;
+        size_t bad = 1;
+        const size_t len = SequenceLength(text, i, cp, bad);
+        if (!len) {
+            out += '?';
+            i += bad;
+            continue;
         }
-        if (!ok) { out += '?'; ++i; continue; }
         i += len;
         // U+0000 is the one code point whose byte is 0 as well.
         unsigned char b = CodePointToCp1250(cp);

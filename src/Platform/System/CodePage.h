@@ -8,7 +8,8 @@
 namespace Platform {
 
 std::string Cp1250ToUtf8(const std::string& text);
-// Characters with no Windows-1250 code become '?'; malformed UTF-8 bytes too.
+// Characters with no Windows-1250 code become '?', and so does each broken piece of UTF-8
+// (overlong forms and surrogates included); the text after it is kept.
 std::string Utf8ToCp1250(const std::string& text);
 // One Unicode code point to its Windows-1250 byte, or 0 when it has none.
 unsigned char CodePointToCp1250(uint32_t codePoint);

@@ -67,3 +67,31 @@ TEST(CodePageTest, UnmappableAndMalformedUtf8BecomesQuestionMarks) {
     EXPECT_EQ(Platform::CodePointToCp1250(0x010D), 0xE8);
     EXPECT_EQ(Platform::CodePointToCp1250(0x2603), 0);
 }
+
+// Each broken piece of UTF-8 becomes one '?' and the bytes after it are read as they stand.
+TEST(CodePageTest, BrokenUtf8CostsOnlyItsOwnBytes) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string cp1250;
+    } cases[] = {
+        {"control byte after a cut lead", std::string("\xE2\x04", 2), std::string("?\x04", 2)},
+        {"letter after a cut lead at the end", "\xE2" "A", "?A"},
+        {"letters after a cut four-byte lead", "\xF0\x9F" "ab", "?ab"},
+        {"cut three-byte sequence mid text", "a\xE2\x82" "b\xC4\x8D", "a?b\xE8"},
+        {"lone continuation byte", "x\x80y", "x?y"},
+        {"overlong slash in two bytes", "\xC0\xAF", "??"},
+        {"overlong slash in three bytes", "\xE0\x80\xAF", "???"},
+        {"overlong slash in four bytes", "\xF0\x80\x80\xAF", "????"},
+        {"overlong delete", "\xC1\xBF", "??"},
+        {"high surrogate", "\xED\xA0\x80", "???"},
+        {"low surrogate before a letter", "\xED\xBF\xBF" "z", "???z"},
+        {"above the last code point", "\xF4\x90\x80\x80", "????"},
+        {"lead byte beyond the range", "\xF5\x80\x80\x80", "????"},
+        {"last code point is whole", "\xF4\x8F\xBF\xBF" "!", "?!"},
+        {"last two-byte code point", "\xDF\xBF", "?"},
+        {"first three-byte code point after the surrogates", "\xEE\x80\x80", "?"},
+        {"euro sign", "\xE2\x82\xAC", "\x80"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1250(c.utf8), c.cp1250) << c.name;
+}
