@@ -13,10 +13,21 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// The entry of folder dir that equals name ignoring case; exact match preferred.
-bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
-    std::string exact = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
-    if (Exists(exact)) {
+std::string Join(const std::string& dir, const std::string& name) {
+    return dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
+}
+
+// Whether path names something that can be opened; a folder where one is needed.
+bool Usable(const std::string& path, bool folder) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && (!folder || S_ISDIR(st.st_mode));
+}
+
+// The entry of folder dir that equals name ignoring case (an exact match preferred) and can be
+// used: a component that another one follows must be a folder, so "file/.." and a looping link
+// never count as found.
+bool FindEntry(const std::string& dir, const std::string& name, bool folder, std::string& found) {
+    if (Usable(Join(dir, name), folder)) {
         found = name;
         return true;
     }
@@ -24,7 +35,7 @@ bool FindEntry(const std::string& dir, const std::string& name, std::string& fou
     if (!d) return false;
     bool ok = false;
     while (struct dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0 && Usable(Join(dir, e->d_name), folder)) {
             found = e->d_name;
             ok = true;
             break;
@@ -70,14 +81,17 @@ bool ResolveDataPath(const std::string& path, std::string& out) {
 
     bool absolute = norm[0] == '/';
     std::string cur = absolute ? "/" : "";
-    for (const std::string& part : SplitPathComponents(norm)) {
-        if (part == "." || part == "..") {
-            cur = cur.empty() ? part : (cur == "/" ? "/" + part : cur + "/" + part);
+    const std::vector<std::string> parts = SplitPathComponents(norm);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const bool folder = i + 1 < parts.size();
+        if (parts[i] == "." || parts[i] == "..") {
+            cur = Join(cur, parts[i]);
+            if (!Usable(cur, folder)) return false;
             continue;
         }
         std::string found;
-        if (!FindEntry(cur, part, found)) return false;
-        cur = cur.empty() ? found : (cur == "/" ? "/" + found : cur + "/" + found);
+        if (!FindEntry(cur, parts[i], folder, found)) return false;
+        cur = Join(cur, found);
     }
     out = cur;
     return true;
