@@ -1,6 +1,7 @@
 #include "Framework/Engine/hgeResourceManager.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +18,8 @@ namespace {
 
 // Includes nest at most this deep; a deeper chain is surely a mistake.
 const int kMaxIncludeDepth = 16;
+// Includes per script, all files together: a script that names more is broken or hostile.
+const int kMaxIncludes = 256;
 // A broken script (a long line of stray characters, say) must not flood the log.
 const int kMaxReportedErrors = 100;
 
@@ -487,15 +490,39 @@ hgeResourceManager::~hgeResourceManager() {
 
 void hgeResourceManager::Log(const std::string& message) { m_hge->System_Log("%s", message.c_str()); }
 
+// A file is known by its device and inode, whatever spelling, case or link names it.
+bool hgeResourceManager::Identify(const std::string& scriptname, FileId& id) {
+    std::string resolved;
+    struct stat st;
+    if (!Platform::ResolveDataPath(scriptname, resolved) || stat(resolved.c_str(), &st) != 0) return false;
+    id = FileId(st.st_dev, st.st_ino);
+    return true;
+}
+
 void hgeResourceManager::ParseScript(const std::string& scriptname, int depth) {
+    if (depth > 0 && ++m_includeCount > kMaxIncludes) {
+        if (m_includeCount == kMaxIncludes + 1)
+            Log("Resource script: more than " + std::to_string(kMaxIncludes) + " includes; " + Clip(scriptname) +
+                " and the includes after it are skipped.");
+        return;
+    }
     if (depth > kMaxIncludeDepth) {
         Log("Resource script " + Clip(scriptname) + " is included too deeply; it is skipped.");
         return;
     }
-    const std::string resolved = Platform::ResolvePathOrNormalize(scriptname);
-    for (const std::string& open : m_includeStack) {
-        if (open == resolved) {
-            Log("Resource script " + Clip(scriptname) + " includes itself; the include is skipped.");
+    // A script that cannot be identified cannot be read either; the load below says so.
+    FileId id;
+    const bool known = Identify(scriptname, id);
+    if (known) {
+        for (const FileId& open : m_includeStack) {
+            if (open == id) {
+                Log("Resource script " + Clip(scriptname) + " includes itself; the include is skipped.");
+                return;
+            }
+        }
+        // Each file is read once: reading it again would only define its resources twice.
+        if (m_scriptsRead.count(id)) {
+            Log("Resource script " + Clip(scriptname) + " is included already; the include is skipped.");
             return;
         }
     }
@@ -506,10 +533,13 @@ void hgeResourceManager::ParseScript(const std::string& scriptname, int depth) {
         if (depth == 0) m_scriptFailed = true;
         return;
     }
-    m_includeStack.push_back(resolved);
+    if (known) {
+        m_scriptsRead.insert(id);
+        m_includeStack.push_back(id);
+    }
     Parser parser(*this, scriptname, static_cast<const char*>(data), size, depth);
     parser.Run();
-    m_includeStack.pop_back();
+    if (known) m_includeStack.pop_back();
     m_hge->Resource_Free(data);
 }
 

@@ -13,7 +13,9 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Framework/Engine/hge.h"
@@ -26,7 +28,8 @@ class hgeStringTable;
 
 class hgeResourceManager {
 public:
-    // Reads the script (and the scripts it includes) through the engine; nothing is loaded yet.
+    // Reads the script (and the scripts it includes, each file once) through the engine; nothing
+    // is loaded yet.
     explicit hgeResourceManager(const char* scriptname = 0);
     ~hgeResourceManager();
 
@@ -95,11 +98,15 @@ private:
     bool Load(Resource& res);
     void Free(Resource& res);
     void Define(const Description& desc);
+    typedef std::pair<unsigned long long, unsigned long long> FileId;  // device, inode
+    static bool Identify(const std::string& scriptname, FileId& id);
     void ParseScript(const std::string& scriptname, int depth);
 
     HGE* m_hge;
     bool m_scriptFailed = false;  // the main script could not be read
     std::map<std::string, std::unique_ptr<Resource>> m_resources[RES_KIND_COUNT];
     std::vector<Resource*> m_order;  // script order, for precaching
-    std::vector<std::string> m_includeStack;
+    std::vector<FileId> m_includeStack;  // the scripts being read, outermost first
+    std::set<FileId> m_scriptsRead;
+    int m_includeCount = 0;
 };

@@ -252,6 +252,48 @@ TEST_F(hgeResourceManagerTest, IncludeReadsAnotherScript) {
     EXPECT_EQ(Logged("Missing.res can't be opened"), 1u);
 }
 
+// A file is known by what it is, not by how it is spelt: a script that includes itself under a
+// dozen spellings is read once, and so is a file that two others include.
+TEST_F(hgeResourceManagerTest, EachFileIsReadOnceWhateverItsSpelling) {
+    std::string self = "Texture Self { filename = \"" + image + "\" }\n";
+    std::string dots;
+    for (int i = 1; i <= 12; ++i) {
+        dots += "./";
+        self += "Include " + engine.Path("Res/" + dots + "in.res") + "\n";
+    }
+    engine.WriteFile("Res/in.res", self);
+    engine.WriteFile("Res/common.res", "Sprite Common { texture = Self }\n"
+                                       "Include " + engine.Path("Res/./common.res") + "\n");
+    ASSERT_EQ(::symlink("common.res", engine.Path("Res/link.res").c_str()), 0);
+
+    hgeResourceManager& rm = Script("Include " + engine.Path("Res/in.res") + "\n"
+                                    "Include " + engine.Path("Res/common.res") + "\n"
+                                    "Include " + engine.Path("./res/COMMON.RES") + "\n"
+                                    "Include " + engine.Path("Res/../Res/common.res") + "\n"
+                                    "Include " + engine.Path("Res/link.res") + "\n"
+                                    "Include " + engine.Path("Res/./main.res") + "\n");
+    EXPECT_NE(rm.GetTexture("Self"), 0u);
+    EXPECT_NE(rm.GetSprite("Common"), nullptr);
+    EXPECT_EQ(Logged("is already defined"), 0u);
+    EXPECT_EQ(Logged("includes itself"), 14u);  // 12 spellings of in.res, one of common.res, one of main.res
+    EXPECT_EQ(Logged("is included already"), 3u);
+}
+
+TEST_F(hgeResourceManagerTest, IncludesPerScriptAreCapped) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "Res/part" + std::to_string(i) + ".res";
+        engine.WriteFile(name, "Resource Part" + std::to_string(i) + " { filename = x.bin }\n");
+        text += "Include " + engine.Path(name) + "\n";
+    }
+    Script(text + "Resource After { filename = x.bin }\n");
+    EXPECT_NE(Find(Kind::RES_RESOURCE, "Part255"), nullptr);
+    EXPECT_EQ(Find(Kind::RES_RESOURCE, "Part256"), nullptr);
+    EXPECT_EQ(Find(Kind::RES_RESOURCE, "Part299"), nullptr);
+    EXPECT_NE(Find(Kind::RES_RESOURCE, "After"), nullptr);  // the script's own lines still count
+    EXPECT_EQ(Logged("more than 256 includes"), 1u);
+}
+
 TEST_F(hgeResourceManagerTest, ParticleSystemsAreNotHandedOutYet) {
     hgeResourceManager& rm = Script("Particle Smoke { filename = smoke.psi sprite = S resgroup = 1 }\n");
     EXPECT_TRUE(rm.Precache(1));
