@@ -1,0 +1,27 @@
+#include "Entities/AutoRegisterAnimationEffector.h"
+
+#include "Framework/CEngine.h"
+#include "Framework/EntityManager.h"
+#include "Framework/GameLog.h"
+
+CAutoRegisterAnimationEffector::CAutoRegisterAnimationEffector() {
+    if (EntityManager* manager = GetEntityManager()) manager->AddEntity(this);
+}
+
+CAutoRegisterAnimationEffector::~CAutoRegisterAnimationEffector() = default;
+
+void CAutoRegisterAnimationEffector::AttachTo(const std::string& fullName) {
+    EntityManager* manager = GetEntityManager();
+    TessikFramework::CEntity* target = manager ? manager->FindEntity(fullName) : nullptr;
+    if (!target) {
+        GetGameLog()->Warning("Attaching to a NULL object");
+        return;
+    }
+    CAnimationEffectorEx::AttachTo(target);
+}
+
+CAutoRegisterAnimationEffector* CreateAnimationEffector() {
+    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
+    if (!engine || !engine->GetEntityManager()) return nullptr;
+    return new CAutoRegisterAnimationEffector();
+}

@@ -1,0 +1,12 @@
+#include "Entities/Effector.h"
+
+namespace TessikFramework {
+
+CEffector::CEffector() {
+    SetActive(true);
+    SetVisible(false);
+}
+
+CEffector::~CEffector() = default;
+
+}  // namespace TessikFramework
