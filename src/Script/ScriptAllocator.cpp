@@ -1,5 +1,6 @@
 #include "Script/ScriptAllocator.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +31,9 @@ void* ScriptAllocate(void*, void* block, size_t, size_t newSize) {
         std::free(real);
         return nullptr;
     }
+    // Lua's own size checks let sizes within the offset of SIZE_MAX through; the sum would wrap
+    // to a tiny block. Refusing them makes Lua raise "not enough memory".
+    if (newSize > SIZE_MAX - kOffset) return nullptr;
     char* grown = static_cast<char*>(std::realloc(real, newSize + kOffset));
     return grown ? grown + kOffset : nullptr;
 }

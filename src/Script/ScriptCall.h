@@ -54,10 +54,14 @@ R CScriptManager::GuardedCall(F&& call) {
 template <class R, class... A>
 R CScriptManager::CallFunction(const std::string& name, const A&... args) {
     return GuardedCall<R>([&](lua_State* L) -> R {
+        // The look-up runs inside the protected call: _G's __index may raise.
+        PushGlobalCaller();
+        luabind::object caller(luabind::from_stack(L, -1));
+        lua_pop(L, 1);
         if constexpr (std::is_void<R>::value)
-            luabind::call_function<void>(L, name.c_str(), args...);
+            luabind::call_function<void>(caller, name, args...);
         else
-            return luabind::call_function<R>(L, name.c_str(), args...);
+            return luabind::call_function<R>(caller, name, args...);
     });
 }
 
@@ -81,9 +85,13 @@ void CScriptManager::SetGlobal(const std::string& name, T* object) {
     const int top = lua_gettop(L);
     try {
         // A pointer: the script value refers to the program's object and never deletes it.
-        luabind::globals(L)[name] = object;
+        luabind::object value(L, object);
+        value.push(L);
     } catch (const std::exception& e) {
         lua_settop(L, top);
         ReportQuietly(e.what());
+        return;
     }
+    // The assignment honours _G's __newindex, which may raise: it runs protected.
+    AssignGlobalFromTop(name);
 }

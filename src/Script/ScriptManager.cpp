@@ -1,5 +1,7 @@
 #include "Script/ScriptManager.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,21 @@ const char kMethodCaller[] =
     "if method == nil then error(\"attempt to call method '\" .. tostring(name) .. \"' (a nil value)\", 0) end\n"
     "return method(self, select(3, ...))\n";
 
+const char kBinaryChunkMessage[] = "attempt to load a binary chunk";
+
+// Lua 5.1 loads precompiled chunks without checking them, and a crafted one writes past its
+// memory; the game's scripts are text, so a chunk that starts with the signature byte is refused.
+bool IsBinaryChunk(const char* bytes, size_t size) { return size > 0 && bytes[0] == LUA_SIGNATURE[0]; }
+
+// luaL_loadbuffer for text chunks only: a binary one leaves a message that begins with shown.
+int LoadTextBuffer(lua_State* L, const char* bytes, size_t size, const char* chunkName, const char* shown) {
+    if (IsBinaryChunk(bytes, size)) {
+        lua_pushfstring(L, "%s: %s", shown, kBinaryChunkMessage);
+        return LUA_ERRSYNTAX;
+    }
+    return luaL_loadbuffer(L, bytes, size, chunkName);
+}
+
 // Pushes the compiled file or an error message; answers the status of luaL_loadbuffer. The file
 // is read through the data-path resolver; the chunk name is the path as given. Nothing here
 // throws or jumps while a C++ object is alive.
@@ -51,7 +68,7 @@ int LoadScriptFile(lua_State* L, const char* path) {
                 while (start < bytes.size() && bytes[start] != '\n') ++start;
             }
             const std::string chunkName = "@" + name;
-            status = luaL_loadbuffer(L, bytes.data() + start, bytes.size() - start, chunkName.c_str());
+            status = LoadTextBuffer(L, bytes.data() + start, bytes.size() - start, chunkName.c_str(), path);
         }
         pushed = true;
     } catch (...) {
@@ -111,6 +128,148 @@ int ResolvedIoOpen(lua_State* L) {
     return CallOriginal(L);
 }
 
+// Replaces the argument at index by its resolved path when it is a path; anything else is left
+// for the library's own checks.
+void ResolvePathArgument(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TSTRING) return;
+    PushResolvedPath(L, lua_tostring(L, index));
+    lua_replace(L, index);
+}
+
+// io.lines and os.remove: the first argument is a path (io.lines without one reads standard
+// input, as the library does).
+int ResolvedFirstPath(lua_State* L) {
+    ResolvePathArgument(L, 1);
+    return CallOriginal(L);
+}
+
+// os.rename: both arguments are paths.
+int ResolvedTwoPaths(lua_State* L) {
+    ResolvePathArgument(L, 1);
+    ResolvePathArgument(L, 2);
+    return CallOriginal(L);
+}
+
+// loadstring of text only: a binary chunk gives nil and the message, as a failed load does.
+int TextLoadstring(lua_State* L) {
+    size_t size = 0;
+    const char* code = luaL_checklstring(L, 1, &size);
+    if (!IsBinaryChunk(code, size)) return CallOriginal(L);
+    lua_pushnil(L);
+    lua_pushfstring(L, "[string]: %s", kBinaryChunkMessage);
+    return 2;
+}
+
+// The reader that load gets in place of the script's own (upvalue 1): the first piece must not
+// start a binary chunk (upvalue 2 is true once a piece has passed). An error here ends the load
+// with nil and the message.
+int TextOnlyReader(lua_State* L) {
+    lua_settop(L, 0);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_call(L, 0, 1);
+    if (!lua_toboolean(L, lua_upvalueindex(2)) && lua_type(L, 1) == LUA_TSTRING && lua_objlen(L, 1) > 0) {
+        if (lua_tostring(L, 1)[0] == LUA_SIGNATURE[0]) return luaL_error(L, "%s", kBinaryChunkMessage);
+        lua_pushboolean(L, 1);
+        lua_replace(L, lua_upvalueindex(2));
+    }
+    return 1;
+}
+
+int TextLoad(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    lua_pushvalue(L, 1);
+    lua_pushboolean(L, 0);
+    lua_pushcclosure(L, &TextOnlyReader, 2);
+    lua_replace(L, 1);
+    return CallOriginal(L);
+}
+
+// Splits the template list path at ';' and yields each template with '?' replaced by name.
+const char* NextTemplate(lua_State* L, const char* path) {
+    while (*path == ';') ++path;
+    if (*path == '\0') return nullptr;
+    const char* end = std::strchr(path, ';');
+    if (!end) end = path + std::strlen(path);
+    lua_pushlstring(L, path, static_cast<size_t>(end - path));
+    return end;
+}
+
+// True when path names a regular file that the resolver finds.
+bool IsReadableDataFile(const char* path) {
+    try {
+        std::string resolved;
+        struct stat st;
+        return Platform::ResolveDataPath(path, resolved) && stat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    } catch (...) {
+        return false;
+    }
+}
+
+// require's searcher of Lua modules, as the library's own (package.path, '.' in the name
+// separating folders) but finding files through the resolver and loading text only.
+int ResolvedLuaSearcher(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    lua_getfield(L, LUA_ENVIRONINDEX, "path");
+    const char* path = lua_tostring(L, -1);
+    if (!path) return luaL_error(L, "'package.path' must be a string");
+    const char* moduleName = luaL_gsub(L, name, ".", "/");
+    const int tried = lua_gettop(L) + 1;
+    lua_pushliteral(L, "");
+    const char* filename = nullptr;
+    while ((path = NextTemplate(L, path)) != nullptr) {
+        filename = luaL_gsub(L, lua_tostring(L, -1), "?", moduleName);
+        lua_remove(L, -2);
+        if (IsReadableDataFile(filename)) break;
+        lua_pushfstring(L, "\n\tno file '%s'", filename);
+        lua_remove(L, -2);
+        lua_concat(L, 2);
+        filename = nullptr;
+    }
+    if (!filename) {
+        lua_settop(L, tried);
+        return 1;  // what the library's searcher answers: where it looked
+    }
+    if (LoadScriptFile(L, filename) != 0)
+        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", lua_tostring(L, 1), filename,
+                          lua_tostring(L, -1));
+    return 1;
+}
+
+// Puts the resolving searcher in the place of the library's searcher of Lua files.
+void RerouteLuaSearcher(lua_State* L) {
+    lua_getglobal(L, "package");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "loaders");
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, -2);
+            lua_pushcclosure(L, &ResolvedLuaSearcher, 0);
+            // The library's searchers take package as their environment; so does this one.
+            lua_insert(L, -2);
+            lua_setfenv(L, -2);
+            lua_rawseti(L, -2, 2);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
+// Looks the global up and calls it with the arguments below the name, inside the protected
+// call: a raising __index of the global table is then an ordinary script error.
+int CallGlobal(lua_State* L) {
+    lua_pushvalue(L, 1);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    lua_replace(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// Assigns the value (argument 2) to the global named by argument 1, honouring __newindex.
+int AssignGlobal(lua_State* L) {
+    lua_settop(L, 2);
+    lua_settable(L, LUA_GLOBALSINDEX);
+    return 0;
+}
+
 // Replaces table[name] (a global when table is null) by f with the old value as its upvalue.
 void Reroute(lua_State* L, const char* table, const char* name, lua_CFunction f) {
     if (table) {
@@ -160,6 +319,12 @@ void CScriptManager::Open() {
     Reroute(L, nullptr, "dofile", &ResolvedDofile);
     Reroute(L, nullptr, "loadfile", &ResolvedLoadfile);
     Reroute(L, "io", "open", &ResolvedIoOpen);
+    Reroute(L, "io", "lines", &ResolvedFirstPath);
+    Reroute(L, "os", "remove", &ResolvedFirstPath);
+    Reroute(L, "os", "rename", &ResolvedTwoPaths);
+    Reroute(L, nullptr, "loadstring", &TextLoadstring);
+    Reroute(L, nullptr, "load", &TextLoad);
+    RerouteLuaSearcher(L);
     if (luaL_loadbuffer(L, kMethodCaller, sizeof kMethodCaller - 1, "=method call") == 0)
         m_methodCaller = luaL_ref(L, LUA_REGISTRYINDEX);
     else
@@ -168,6 +333,20 @@ void CScriptManager::Open() {
 }
 
 void CScriptManager::PushMethodCaller() { lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_methodCaller); }
+
+void CScriptManager::PushGlobalCaller() { lua_pushcfunction(m_state, &CallGlobal); }
+
+void CScriptManager::AssignGlobalFromTop(const std::string& name) {
+    lua_State* L = m_state;
+    const int value = lua_gettop(L);
+    lua_pushcfunction(L, &ScriptErrorCallback);
+    lua_pushcfunction(L, &AssignGlobal);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushvalue(L, value);
+    // A failure has been reported by the handler.
+    lua_pcall(L, 2, 0, value + 1);
+    lua_settop(L, value - 1);
+}
 
 void CScriptManager::Close() {
     lua_State* L = m_state;
@@ -193,7 +372,7 @@ void CScriptManager::DoString(const std::string& code) {
     lua_State* L = m_state;
     if (!L) return;
     const int top = lua_gettop(L);
-    int status = luaL_loadbuffer(L, code.data(), code.size(), code.c_str());
+    int status = LoadTextBuffer(L, code.data(), code.size(), code.c_str(), "[string]");
     RunLoadedChunk(status, top);
 }
 

@@ -83,6 +83,11 @@ private:
     void RunLoadedChunk(int status, int top);
     // Pushes the function that looks a method up and calls it, inside the protected call.
     void PushMethodCaller();
+    // Pushes the function that looks a global up (its first argument names it) and calls it.
+    void PushGlobalCaller();
+    // Assigns the value on top of the stack to the global name in a protected call, reporting a
+    // failure once; the value is popped.
+    void AssignGlobalFromTop(const std::string& name);
     // Runs call (a luabind call yielding R); every failure answers the default with the stack
     // top as it was, reported once where a report is due.
     template <class R, class F>

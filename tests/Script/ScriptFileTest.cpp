@@ -145,4 +145,40 @@ TEST_F(ScriptFileTest, LuasOwnFileFunctionsGoThroughTheResolver) {
     EXPECT_EQ(errors[0], "Lua error: DATA/lua/fails.lua:1: inside dofile");
 }
 
+TEST_F(ScriptFileTest, RequireLinesRemoveAndRenameGoThroughTheResolver) {
+    TestSupport::WriteWholeFile(folder / "data" / "lua" / "sub" / "helper.LUA",
+                                "helperRuns = (helperRuns or 0) + 1\nreturn { name = ... }\n");
+    TestSupport::WriteWholeFile(folder / "data" / "text" / "lines.txt", "one\ntwo\n");
+    TestSupport::WriteWholeFile(folder / "data" / "text" / "old.txt", "moved");
+    host->DoString(
+        "local helper = require 'data.Lua.Sub.Helper'\n"
+        "require 'data.Lua.Sub.Helper'\n"
+        "required = helper.name .. ' ' .. helperRuns\n"
+        "local lines = {}\n"
+        "for line in io.lines('DATA\\\\Text\\\\LINES.txt') do lines[#lines + 1] = line end\n"
+        "readLines = table.concat(lines, '+')\n"
+        "renamed = tostring(os.rename('Data/TEXT/Old.TXT', 'DATA/Text/new.txt'))\n"
+        "removed = tostring(os.remove('data\\\\TEXT\\\\Lines.TXT'))\n");
+    EXPECT_TRUE(ErrorRows().empty()) << ErrorRows().front();
+    EXPECT_EQ(Global("required"), "data.Lua.Sub.Helper 1");
+    EXPECT_EQ(Global("readLines"), "one+two");
+    EXPECT_EQ(Global("renamed"), "true");
+    EXPECT_EQ(Global("removed"), "true");
+    // The renamed file went into the folder that exists, in its own letter case.
+    EXPECT_EQ(TestSupport::ReadWholeFile(folder / "data" / "text" / "new.txt"), "moved");
+    EXPECT_FALSE(std::filesystem::exists(folder / "data" / "text" / "old.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "data" / "text" / "lines.txt"));
+
+    // Failures keep the library's own forms: a module found nowhere lists where it looked.
+    host->DoString("require 'data.lua.none'");
+    host->DoString("for line in io.lines('data/none.txt') do end");
+    host->DoString("failedRemove = select(2, os.remove('data/none.txt'))");
+    const std::vector<std::string> errors = ErrorRows();
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("module 'data.lua.none' not found:"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("no file './data/lua/none.lua'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("data/none.txt: No such file or directory"), std::string::npos) << errors[1];
+    EXPECT_EQ(Global("failedRemove"), "data/none.txt: No such file or directory");
+}
+
 }  // namespace
