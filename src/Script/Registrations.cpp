@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "Entities/AnimationEffectorEx.h"
+#include "Entities/AutoRegisterAnimationEffector.h"
 #include "Extended/Timer/Timer.h"
 #include "Framework/FontRegistry.h"
 #include "Framework/RunLoop.h"
@@ -22,6 +24,8 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterXMLBindings", &RegisterXMLBindings},
     {"FontRegistry", &BuildFontRegistry},
     {"RegisterTimer", &RegisterTimer},
+    {"RegisterAnimationEffector", &RegisterAnimationEffector},
+    {"RegisterAutoRegAnimationEffector", &RegisterAutoRegAnimationEffector},
 };
 
 bool g_done = false;

@@ -82,8 +82,10 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
     for (size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(all[i].name);
         all[i].run(L);
-        for (const auto& entry : ScriptClasses(L)) {
-            rowOf.emplace(entry.first, i);
+        // A base may come in the same row as its derived class, under any name.
+        const auto classes = ScriptClasses(L);
+        for (const auto& entry : classes) rowOf.emplace(entry.first, i);
+        for (const auto& entry : classes) {
             for (const std::string& base : entry.second) {
                 ASSERT_TRUE(rowOf.count(base)) << entry.first << " derives from " << base;
                 EXPECT_LE(rowOf[base], rowOf[entry.first]) << entry.first << " derives from " << base;
@@ -99,6 +101,9 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
         {"GameManager", "RegisterGameManagerBindings"}, {"Engine", "RegisterGameManagerBindings"},
         {"Rect", "RegisterGameManagerBindings"},   {"Vector", "RegisterGameManagerBindings"},
         {"vector_string", "RegisterGameManagerBindings"},
+        {"TessikAnimationEffector", "RegisterAnimationEffector"},
+        {"AnimationEffector", "RegisterAnimationEffector"},
+        {"AutoRegAnimationEffector", "RegisterAutoRegAnimationEffector"},
     };
     for (const auto& entry : expected) {
         ASSERT_TRUE(rowOf.count(entry.first)) << entry.first;
@@ -106,6 +111,13 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
     }
     const std::vector<std::string> xmlBases = ScriptClasses(L)["XMLElement"];
     EXPECT_EQ(xmlBases, std::vector<std::string>{"RefCounted"});
+    std::map<std::string, std::vector<std::string>> classes = ScriptClasses(L);
+    EXPECT_TRUE(classes["TessikAnimationEffector"].empty());
+    EXPECT_EQ(classes["AnimationEffector"], std::vector<std::string>{"TessikAnimationEffector"});
+    EXPECT_EQ(classes["AutoRegAnimationEffector"], std::vector<std::string>{"AnimationEffector"});
+    lua_getglobal(L, "CreateAnimationEffector");
+    EXPECT_FALSE(lua_isnil(L, -1));
+    lua_pop(L, 1);
     lua_close(L);
 }
 

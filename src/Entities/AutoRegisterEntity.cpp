@@ -1,0 +1,40 @@
+#include "Entities/AutoRegisterEntity.h"
+
+#include "Base/GameManager/GameManager.h"
+#include "Framework/CEngine.h"
+#include "Framework/EntityManager.h"
+#include "Framework/GameLog.h"
+
+namespace {
+
+CAutoRegisterEntity::ScreenEntityAccess g_screenEntityAccess = nullptr;
+
+}  // namespace
+
+CAutoRegisterEntity::CAutoRegisterEntity() {
+    SetScreen(GameManager::GetInstance()->GetCurrentScreen());
+    if (EntityManager* manager = GetEntityManager()) manager->AddEntity(this);
+}
+
+CAutoRegisterEntity::~CAutoRegisterEntity() = default;
+
+void CAutoRegisterEntity::SetScreen(CScreenEx* screen) {
+    m_screen = screen;
+    if (TessikFramework::CEntity* entity = GetScreenEntity(screen)) AttachTo(entity);
+}
+
+void CAutoRegisterEntity::SetScreenEntityAccess(ScreenEntityAccess access) { g_screenEntityAccess = access; }
+
+TessikFramework::CEntity* CAutoRegisterEntity::GetScreenEntity(CScreenEx* screen) {
+    return screen && g_screenEntityAccess ? g_screenEntityAccess(screen) : nullptr;
+}
+
+CAutoRegisterEntity* CreateAutoRegisterEntity() {
+    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
+    if (!engine || !engine->GetEntityManager()) {
+        // Nothing would ever own or delete it.
+        GetGameLog()->Warning("CreateAutoRegisterEntity: there is no entity manager yet");
+        return nullptr;
+    }
+    return new CAutoRegisterEntity();
+}
