@@ -5,6 +5,7 @@
 
 #include "Entities/AnimationEffectorEx.h"
 #include "Entities/AutoRegisterAnimationEffector.h"
+#include "Entities/AutoRegisterEntity.h"
 #include "Extended/Timer/Timer.h"
 #include "Framework/FontRegistry.h"
 #include "Framework/RunLoop.h"
@@ -24,6 +25,7 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterXMLBindings", &RegisterXMLBindings},
     {"FontRegistry", &BuildFontRegistry},
     {"RegisterTimer", &RegisterTimer},
+    {"RegisterEntityBindings", &RegisterEntityBindings},
     {"RegisterAnimationEffector", &RegisterAnimationEffector},
     {"RegisterAutoRegAnimationEffector", &RegisterAutoRegAnimationEffector},
 };

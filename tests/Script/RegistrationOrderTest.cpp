@@ -101,6 +101,7 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
         {"GameManager", "RegisterGameManagerBindings"}, {"Engine", "RegisterGameManagerBindings"},
         {"Rect", "RegisterGameManagerBindings"},   {"Vector", "RegisterGameManagerBindings"},
         {"vector_string", "RegisterGameManagerBindings"},
+        {"CEntity", "RegisterEntityBindings"},     {"CAutoRegisterEntity", "RegisterEntityBindings"},
         {"TessikAnimationEffector", "RegisterAnimationEffector"},
         {"AnimationEffector", "RegisterAnimationEffector"},
         {"AutoRegAnimationEffector", "RegisterAutoRegAnimationEffector"},
@@ -111,6 +112,11 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
     }
     const std::vector<std::string> xmlBases = ScriptClasses(L)["XMLElement"];
     EXPECT_EQ(xmlBases, std::vector<std::string>{"RefCounted"});
+    EXPECT_TRUE(ScriptClasses(L)["CEntity"].empty());
+    EXPECT_EQ(ScriptClasses(L)["CAutoRegisterEntity"], std::vector<std::string>{"CEntity"});
+    lua_getglobal(L, "CreateAutoRegisterEntity");
+    EXPECT_TRUE(lua_isfunction(L, -1));
+    lua_pop(L, 1);
     std::map<std::string, std::vector<std::string>> classes = ScriptClasses(L);
     EXPECT_TRUE(classes["TessikAnimationEffector"].empty());
     EXPECT_EQ(classes["AnimationEffector"], std::vector<std::string>{"TessikAnimationEffector"});
