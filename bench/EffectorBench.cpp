@@ -1,0 +1,123 @@
+// One frame of the entity manager with 1,000 running key-frame effectors, each on a target of its
+// own, on the Null video backend: the targets draw a sprite, the effectors move, turn, fade and
+// scale them along five-key tracks that never end: "Loop" restarts each timeline, "PingPong" turns
+// it, so every effector steps every frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "Entities/AnimationEffector.h"
+#include "Framework/CEngine.h"
+#include "Framework/Engine/HGE_Impl.h"
+#include "Framework/Engine/hgeSprite.h"
+#include "Framework/Entity.h"
+#include "Framework/EntityManager.h"
+#include "Platform/Video/Backend.h"
+#include "Platform/Video/Null/NullBackend.h"
+
+namespace {
+
+using namespace TessikFramework;
+
+class BenchEngine : public CEngine {
+public:
+    BenchEngine() { m_entityManager = new EntityManager(); }
+    EntityManager& Manager() { return *m_entityManager; }
+};
+
+class SpriteTarget : public CEntity {
+public:
+    explicit SpriteTarget(hgeSprite* sprite) : m_sprite(sprite) {}
+    void Render() override { m_sprite->RenderEx(GetScrX(), GetScrY(), GetScrAngle(), GetScrScale()); }
+
+private:
+    hgeSprite* m_sprite;
+};
+
+class NullVideo {
+public:
+    NullVideo() {
+        Video::SetBackendFactory(Video::CreateNullBackend);
+        m_hge = hgeCreate(HGE_VERSION);
+        m_hge->System_SetState(HGE_LOGFILE, "");
+        m_hge->System_SetState(HGE_SCREENWIDTH, 1024);
+        m_hge->System_SetState(HGE_SCREENHEIGHT, 768);
+        m_hge->System_SetState(HGE_WINDOWED, true);
+        m_hge->System_SetState(HGE_USESOUND, false);
+        m_ok = m_hge->System_Initiate();
+    }
+    ~NullVideo() {
+        m_hge->System_Shutdown();
+        while (HGE_Impl::Instance()) HGE_Impl::Instance()->Release();
+        Video::SetBackendFactory(nullptr);
+    }
+    bool ok() const { return m_ok; }
+    HGE* hge() const { return m_hge; }
+    void ClearRecords() {
+        if (auto* backend = dynamic_cast<Video::NullBackend*>(static_cast<HGE_Impl*>(m_hge)->GetBackend()))
+            backend->ClearRecords();
+    }
+
+private:
+    HGE* m_hge = nullptr;
+    bool m_ok = false;
+};
+
+void BM_EffectorFrame(benchmark::State& state, int mode) {
+    const int count = int(state.range(0));
+    NullVideo video;
+    if (!video.ok()) {
+        state.SkipWithError("System_Initiate failed on the Null backend");
+        return;
+    }
+    {
+        BenchEngine engine;
+        hgeSprite sprite(0, 0, 0, 16, 16);
+        for (int i = 0; i < count; ++i) {
+            auto* target = new SpriteTarget(&sprite);
+            target->SetXY(float(i % 64) * 16, float(i / 64 % 48) * 16);
+            engine.Manager().AddEntity(target);
+            auto* effector = new CAnimationEffector;
+            for (int k = 0; k < 5; ++k) {
+                const float t = 0.25f * float(k) + 0.001f * float(i % 10);
+                effector->SetKey(ET_X, t, float(i % 64) * 16 + float(k) * 8);
+                effector->SetKey(ET_Y, t, float(i / 64 % 48) * 16 + float(k % 2) * 8);
+                effector->SetKey(ET_ANGLE, t, float(k) * 0.3f);
+                effector->SetKey(ET_OPACITY, t, 1.0f - float(k) * 0.2f);
+                effector->SetKey(ET_SCALE, t, 1.0f + float(k) * 0.1f);
+            }
+            effector->SetMode(mode);
+            effector->AttachTo(target);
+            engine.Manager().AddEntity(effector);
+            effector->Play();
+        }
+        engine.Manager().Update(0.01f);  // adopt them
+        engine.Manager().Render();
+
+        HGE* hge = video.hge();
+        double totalUs = 0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            hge->Gfx_BeginScene();
+            engine.Manager().Update(0.01f);
+            engine.Manager().Render();
+            hge->Gfx_EndScene();
+            totalUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+            video.ClearRecords();
+            state.ResumeTiming();
+        }
+        const double perFrame = state.iterations() ? totalUs / double(state.iterations()) : 0;
+        char label[96];
+        std::snprintf(label, sizeof label, "%d effectors: %.1f us/frame, %.4f us/effector", count, perFrame,
+                      perFrame / count);
+        state.SetLabel(label);
+        state.SetItemsProcessed(int64_t(state.iterations()) * count);
+    }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_EffectorFrame, Loop, int(EM_LOOP))->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EffectorFrame, PingPong, int(EM_PINGPONG))->Arg(1000)->Unit(benchmark::kMicrosecond);
