@@ -35,7 +35,7 @@ HTEXTURE HGE_Impl::AddTexture(int width, int height, std::vector<uint32_t>&& arg
 }
 
 HTEXTURE HGE_CALL HGE_Impl::Texture_Create(int width, int height) {
-    if (width <= 0 || height <= 0 || width > ImageDecoder::kMaxSide || height > ImageDecoder::kMaxSide) {
+    if (!ImageDecoder::SizeAllowed(width, height)) {
         PostError("Can't create texture %d x %d", width, height);
         return 0;
     }

@@ -99,7 +99,99 @@ uint32_t Channel(uint32_t pixel, uint32_t mask) {
     return uint32_t((uint64_t(v) * 255 + max / 2) / max);
 }
 
+uint32_t ReadU16(const unsigned char* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+
+bool IsJpeg(const unsigned char* data, size_t size) {
+    size_t i = 0;
+    while (i < size && data[i] == 0xFF) ++i;
+    return i > 0 && i < size && data[i] == 0xD8;
+}
+
+// The decoder builds a 257-entry size table from each Huffman table's 16 code counts without
+// checking their sum, so every table is checked here first: at most 256 codes, and the table
+// within its segment. The walk follows the markers through the scans too, since progressive
+// images define tables between them.
+bool JpegTablesSound(const unsigned char* p, size_t n, std::string& error) {
+    size_t i = 0;
+    while (i < n && p[i] == 0xFF) ++i;
+    ++i;  // the start-of-image marker
+    while (i < n) {
+        if (p[i] != 0xFF) {  // scan data, or padding between segments
+            ++i;
+            continue;
+        }
+        while (i < n && p[i] == 0xFF) ++i;
+        if (i >= n) break;
+        const unsigned char marker = p[i++];
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        if (marker == 0xD9 || n - i < 2) break;
+        const size_t length = (size_t(p[i]) << 8) | p[i + 1];
+        if (length < 2) break;  // the decoder stops here too
+        const size_t end = i + length;
+        if (marker == 0xC4) {
+            if (end > n) {
+                error = "a JPEG Huffman table runs past the end of the file";
+                return false;
+            }
+            for (size_t at = i + 2; at < end;) {
+                if (end - at < 17) {
+                    error = "a JPEG Huffman table runs past its segment";
+                    return false;
+                }
+                size_t codes = 0;
+                for (size_t k = 1; k <= 16; ++k) codes += p[at + k];
+                if (codes > 256) {
+                    error = "a JPEG Huffman table has " + std::to_string(codes) + " codes (at most 256)";
+                    return false;
+                }
+                if (end - at - 17 < codes) {
+                    error = "a JPEG Huffman table runs past its segment";
+                    return false;
+                }
+                at += 17 + codes;
+            }
+        }
+        if (end >= n) break;
+        i = end;
+    }
+    return true;
+}
+
+// The decoder allocates an image of the size its header claims before it reads a pixel, and
+// fills what the file lacks: an uncompressed image must hold its pixels. A run-length TGA
+// needs at least one packet (a count byte and a pixel) for every 128 pixels.
+bool LongEnough(const unsigned char* p, size_t size, long long width, long long height) {
+    const unsigned long long pixels = static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+    unsigned long long needed = 0;
+    if (size >= 2 && p[0] == 'B' && p[1] == 'M') {
+        if (size < 18) return false;
+        const uint32_t header = ReadU32(p + 14);
+        if (size < 14 + uint64_t(header)) return false;
+        const bool core = header == 12;
+        if (!core && header < 40) return true;  // a header the decoder refuses anyway
+        if (!core && (ReadU32(p + 30) == 1 || ReadU32(p + 30) == 2)) return true;  // run-length: refused too
+        const uint32_t bits = core ? ReadU16(p + 24) : ReadU16(p + 28);
+        needed = 14 + uint64_t(header) + (static_cast<unsigned long long>(width) * bits + 7) / 8 * height;
+    } else if (size >= 2 && p[0] == 'P' && (p[1] == '5' || p[1] == '6')) {
+        const int channels = p[1] == '6' ? 3 : 1;
+        const int bytes = stbi_is_16_bit_from_memory(p, int(size)) ? 2 : 1;
+        needed = pixels * channels * bytes;
+    } else if (size >= 2 && p[1] <= 1) {
+        // TGA has no signature; every other format stb reads has a second byte above 1.
+        if (size < 18) return false;
+        const unsigned long long bytesPerPixel = (p[16] + 7) / 8;
+        const unsigned long long palette = p[1] == 1 ? ReadU16(p + 5) * ((p[7] + 7) / 8) : 0;
+        const unsigned long long data = p[2] >= 8 ? (pixels + 127) / 128 * (1 + bytesPerPixel) : pixels * bytesPerPixel;
+        needed = 18 + p[0] + palette + data;
+    }
+    return size >= needed;
+}
+
 }  // namespace
+
+bool ImageDecoder::SizeAllowed(long long width, long long height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
 
 bool ImageDecoder::DecodeDds(const unsigned char* data, size_t size, std::vector<uint32_t>& argb, int& width,
                              int& height, std::string& error) {
@@ -116,7 +208,7 @@ bool ImageDecoder::DecodeDds(const unsigned char* data, size_t size, std::vector
     const uint32_t hgt = ReadU32(h + 8), wid = ReadU32(h + 12), pitchField = ReadU32(h + 16);
     const uint32_t pfFlags = ReadU32(h + 76), fourCC = ReadU32(h + 80), bitCount = ReadU32(h + 84);
     uint32_t rMask = ReadU32(h + 88), gMask = ReadU32(h + 92), bMask = ReadU32(h + 96), aMask = ReadU32(h + 100);
-    if (wid == 0 || hgt == 0 || wid > uint32_t(kMaxSide) || hgt > uint32_t(kMaxSide)) {
+    if (!SizeAllowed(wid, hgt)) {
         error = "DDS size " + std::to_string(wid) + " x " + std::to_string(hgt) + " is not allowed";
         return false;
     }
@@ -246,14 +338,19 @@ bool ImageDecoder::Decode(const unsigned char* data, size_t size, std::vector<ui
         error = "the file is too large";
         return false;
     }
+    if (IsJpeg(data, size) && !JpegTablesSound(data, size, error)) return false;
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &comp)) {
         const char* reason = stbi_failure_reason();
         error = std::string("not an image we can read (") + (reason ? reason : "unknown") + ")";
         return false;
     }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    if (!SizeAllowed(w, h)) {
         error = "image size " + std::to_string(w) + " x " + std::to_string(h) + " is not allowed";
+        return false;
+    }
+    if (!LongEnough(data, size, w, h)) {
+        error = "the file is shorter than the pixels its header claims";
         return false;
     }
     unsigned char* rgba = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);

@@ -12,6 +12,11 @@ class ImageDecoder {
 public:
     // Images wider or taller than this are refused: no device takes them.
     static const int kMaxSide = 16384;
+    // Nor more pixels than this (64 MiB of ARGB): a header alone must not claim gigabytes.
+    static const long long kMaxPixels = 4096LL * 4096LL;
+
+    // Whether an image or texture of this size may be made.
+    static bool SizeAllowed(long long width, long long height);
 
     // False with a reason for the log when the data is not an image we can read.
     static bool Decode(const unsigned char* data, size_t size, std::vector<uint32_t>& argb, int& width,
