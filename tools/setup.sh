@@ -14,6 +14,10 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   libx11-dev xvfb xauth sox zip unzip
 )
+# Only fuzzing needs clang and its libFuzzer runtime (tools/fuzz.sh passes --fuzz).
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,0 +1,10 @@
+// Glyph images for the font targets: a small 32-bit BMP under every name the seed fonts give in
+// their "Bitmap" lines, written once into the scratch folder (the decoder goes by the bytes,
+// not by the extension).
+#pragma once
+
+namespace FuzzSupport {
+
+void WriteFontImages();
+
+}  // namespace FuzzSupport

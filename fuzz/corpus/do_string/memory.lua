@@ -1,0 +1,1 @@
+local s = string.rep('x', 1e6) local t = {} for i = 1, 200 do t[i] = s .. i end

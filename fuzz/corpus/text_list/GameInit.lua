@@ -1,0 +1,79 @@
+-- The scripts' entry point: the program runs this file once at start-up, after every script
+-- class and global function exists and before the engine window opens.
+
+-- The players' profiles. The program hands over the storage folder and the players' file, then
+-- asks for the profiles to be loaded; saving happens on the way out.
+ProfileManager = {
+    storagePath = "",
+    playersFile = "",
+    players = {},
+    current = nil,
+}
+
+function ProfileManager:SetStoragePath(path)
+    self.storagePath = path
+end
+
+function ProfileManager:SetPlayersFile(file)
+    self.playersFile = file
+end
+
+function ProfileManager:GetPlayersPath()
+    return self.storagePath .. self.playersFile
+end
+
+-- <players current="name"><player name="..."/>...</players>
+function ProfileManager:LoadProfiles()
+    self.players = {}
+    self.current = nil
+    local path = self:GetPlayersPath()
+    -- No file yet on the first run: no players.
+    local probe = io.open(path, "r")
+    if probe then
+        probe:close()
+        local document = XMLDocument("players")
+        if document:Load(path) then
+            local root = document:GetRootElement()
+            local list = root:GetElements()
+            for i = 0, list:size() - 1 do
+                local name = list:get(i):GetAttribute("name")
+                if name then
+                    table.insert(self.players, name.value)
+                end
+            end
+            local current = root:GetAttribute("current")
+            if current then
+                self.current = current.value
+            end
+        end
+    end
+    Log("Profiles loaded: " .. #self.players .. " player(s)")
+end
+
+function ProfileManager:SaveProfiles()
+    local document = XMLDocument("players")
+    local root = document:GetRootElement()
+    if self.current then
+        root:AddAttribute("current", self.current)
+    end
+    for _, name in ipairs(self.players) do
+        local player = XMLElement("player")
+        player:AddAttribute("name", name)
+        root:AddElement(player)
+    end
+    document:Save(self:GetPlayersPath())
+end
+
+function ProfileManager:AddPlayer(name)
+    table.insert(self.players, name)
+    self.current = name
+end
+
+function GetProfileManager()
+    return ProfileManager
+end
+
+-- The first frame of the game runs this, on the game manager's global timer.
+GTimerDoString("GameStarted = true", 0)
+
+Log("GameInit.lua: start-up script done")
