@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +13,6 @@
 #include <tinyxml.h>
 
 #include "Framework/GameLog.h"
-#include "Framework/Utils.h"
 #include "Platform/System/DataPath.h"
 
 namespace {
@@ -29,6 +31,50 @@ std::string NormalizeLineBreaks(const std::vector<char>& bytes) {
         }
     }
     return text;
+}
+
+// Whether the parser reads the text as UTF-8, decided as it decides for a well-formed file: after
+// a byte-order mark, or after a declaration that names UTF-8 or no encoding. The parser is then
+// told the answer, so it never changes its mind halfway through.
+bool ReadsAsUtf8(const std::string& text) {
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) return true;
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || strncasecmp(text.c_str() + start, "<?xml", 5) != 0) return false;
+    const size_t end = text.find("?>", start);
+    const std::string declaration = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const size_t key = declaration.find("encoding");
+    if (key == std::string::npos) return true;
+    size_t quote = declaration.find_first_of("\"'", key);
+    if (quote == std::string::npos) return true;
+    const char* value = declaration.c_str() + quote + 1;
+    return *value == declaration[quote] || strncasecmp(value, "UTF-8", 5) == 0 || strncasecmp(value, "UTF8", 4) == 0;
+}
+
+// In UTF-8 the parser takes a lead byte and the bytes it announces as one character, whatever
+// they are: an incomplete sequence would let it step over markup that the depth check counts,
+// or past the end of the text. Each lead byte without its continuation bytes becomes U+FFFD.
+std::string RepairUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const int length = TiXmlBase::utf8ByteTable[static_cast<unsigned char>(text[i])];
+        if (length <= 1) {
+            out += text[i++];
+            continue;
+        }
+        bool whole = i + static_cast<size_t>(length) <= n;
+        for (int k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (whole) {
+            out.append(text, i, static_cast<size_t>(length));
+            i += static_cast<size_t>(length);
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
 }
 
 // True when elements nest deeper than limit. Counts start tags that are not empty-element tags
@@ -144,7 +190,73 @@ std::string XMLDocument::XMLAttribute::GetString() const {
 
 XMLDocument::XMLElement::XMLElement(const std::string& name) : m_name(name) {}
 
-XMLDocument::XMLElement::~XMLElement() = default;
+XMLDocument::XMLElement::~XMLElement() {
+    // A child whose last holder is this element is emptied here before it goes, so a deep tree
+    // is freed level by level without a call per level.
+    ElementList pending;
+    TakeChildren(pending);
+    while (!pending.empty()) {
+        RefCountedPtr<XMLElement> child = std::move(pending.back());
+        pending.pop_back();
+        if (child->GetRefCount() == 1) child->TakeChildren(pending);
+    }
+}
+
+void XMLDocument::XMLElement::Link(const RefCountedPtr<XMLElement>& child) {
+    child->m_parents.push_back(this);
+    m_children.push_back(child);
+}
+
+void XMLDocument::XMLElement::TakeChildren(ElementList& out) {
+    for (RefCountedPtr<XMLElement>& child : m_children) {
+        std::vector<XMLElement*>& parents = child->m_parents;
+        auto link = std::find(parents.begin(), parents.end(), this);
+        if (link != parents.end()) parents.erase(link);
+        out.push_back(std::move(child));
+    }
+    m_children.clear();
+}
+
+namespace {
+
+// A node reached by two paths is walked once per level.
+void KeepEachOnce(std::vector<const XMLDocument::XMLElement*>& level) {
+    if (level.size() < 2) return;
+    std::sort(level.begin(), level.end());
+    level.erase(std::unique(level.begin(), level.end()), level.end());
+}
+
+}  // namespace
+
+int XMLDocument::XMLElement::LevelsAbove() const {
+    // One level of ancestors at a time, without a call per level.
+    std::vector<const XMLElement*> level{this}, next;
+    int levels = 0;
+    while (!level.empty()) {
+        ++levels;
+        next.clear();
+        for (const XMLElement* element : level) next.insert(next.end(), element->m_parents.begin(), element->m_parents.end());
+        KeepEachOnce(next);
+        level.swap(next);
+    }
+    return levels;
+}
+
+int XMLDocument::XMLElement::LevelsBelowUnless(const XMLElement* element) const {
+    std::vector<const XMLElement*> level{this}, next;
+    int levels = 0;
+    while (!level.empty()) {
+        ++levels;
+        next.clear();
+        for (const XMLElement* node : level) {
+            if (node == element) return 0;
+            for (const RefCountedPtr<XMLElement>& child : node->m_children) next.push_back(child.get());
+        }
+        KeepEachOnce(next);
+        level.swap(next);
+    }
+    return levels;
+}
 
 std::vector<XMLDocument::XMLAttribute*> XMLDocument::XMLElement::GetAttributes() const {
     std::vector<XMLAttribute*> out;
@@ -175,40 +287,96 @@ XMLDocument::XMLAttribute* XMLDocument::XMLElement::GetAttribute(const std::stri
 bool XMLDocument::XMLElement::HasAttribute(const std::string& name) const { return GetAttribute(name) != nullptr; }
 
 void XMLDocument::XMLElement::AddAttribute(const std::string& name, const std::string& value) {
+    for (const RefCountedPtr<XMLAttribute>& attribute : m_attributes) {
+        if (attribute->name == name) {
+            attribute->value = value;
+            return;
+        }
+    }
     m_attributes.push_back(RefCountedPtr<XMLAttribute>(new XMLAttribute(name, value)));
 }
 
 void XMLDocument::XMLElement::InsertAttribute(XMLAttribute* attribute) {
-    if (attribute) m_attributes.push_back(RefCountedPtr<XMLAttribute>(attribute));
+    if (!attribute) return;
+    RefCountedPtr<XMLAttribute> held(attribute);
+    for (RefCountedPtr<XMLAttribute>& existing : m_attributes) {
+        if (existing->name == attribute->name) {
+            existing = held;
+            return;
+        }
+    }
+    m_attributes.push_back(held);
 }
 
-bool XMLDocument::XMLElement::Contains(const XMLElement* element) const {
-    if (element == this) return true;
-    for (const RefCountedPtr<XMLElement>& child : m_children)
-        if (child->Contains(element)) return true;
-    return false;
-}
+bool XMLDocument::XMLElement::Contains(const XMLElement* element) const { return LevelsBelowUnless(element) == 0; }
 
 void XMLDocument::XMLElement::AddElement(XMLElement* child) {
     if (!child) return;
-    if (child->Contains(this)) {
+    const int below = child->LevelsBelowUnless(this);
+    if (below == 0) {
         GetGameLog()->Error("XML: element \"" + child->GetName() + "\" cannot be added to \"" + m_name +
                             "\": it is that element or holds it");
         return;
     }
-    m_children.push_back(RefCountedPtr<XMLElement>(child));
+    if (LevelsAbove() + below > kMaxDepth) {
+        GetGameLog()->Error("XML: element \"" + child->GetName() + "\" cannot be added to \"" + m_name +
+                            "\": the tree would nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        return;
+    }
+    Link(RefCountedPtr<XMLElement>(child));
 }
 
-std::string XMLDocument::XMLElement::GetString(const std::string& indent) const {
-    std::string out = indent + "<" + m_name;
-    for (const RefCountedPtr<XMLAttribute>& attribute : m_attributes) out += " " + attribute->GetString();
-    if (m_text.empty() && m_children.empty()) return out + "/>";
-    out += ">";
-    out += m_text.empty() ? std::string("\n") : EscapeXMLText(m_text, false);
-    const std::string childIndent = indent + "    ";
-    for (const RefCountedPtr<XMLElement>& child : m_children) out += child->GetString(childIndent) + "\n";
-    if (m_text.empty()) out += indent;
-    return out + "</" + m_name + ">";
+std::string XMLDocument::XMLElement::GetString(const std::string& baseIndent) const {
+    // One buffer for the whole text, walked with a stack of its own: a child's text is never
+    // copied into its parent's, and deep trees take no call per level.
+    std::string out;
+    std::string indent = baseIndent;
+    // Writes the opening tag; true when the element has a text or children and must be closed.
+    auto open = [&out, &indent](const XMLElement* element) {
+        out += indent;
+        out += '<';
+        out += element->m_name;
+        for (const RefCountedPtr<XMLAttribute>& attribute : element->m_attributes) {
+            out += ' ';
+            out += attribute->GetString();
+        }
+        if (element->m_text.empty() && element->m_children.empty()) {
+            out += "/>";
+            return false;
+        }
+        out += '>';
+        if (element->m_text.empty()) out += '\n';
+        else out += EscapeXMLText(element->m_text, false);
+        return true;
+    };
+    struct Open {
+        const XMLElement* element;
+        size_t nextChild;
+    };
+    std::vector<Open> stack;
+    if (open(this)) stack.push_back({this, 0});
+    while (!stack.empty()) {
+        Open& top = stack.back();
+        if (top.nextChild < top.element->m_children.size()) {
+            const XMLElement* child = top.element->m_children[top.nextChild++].get();
+            indent += "    ";
+            if (open(child)) {
+                stack.push_back({child, 0});
+                continue;
+            }
+        } else {
+            const XMLElement* element = top.element;
+            stack.pop_back();
+            if (element->m_text.empty()) out += indent;
+            out += "</";
+            out += element->m_name;
+            out += '>';
+            if (stack.empty()) break;
+        }
+        indent.resize(indent.size() - 4);
+        out += '\n';
+    }
+    return out;
 }
 
 // XMLDocument
@@ -225,8 +393,8 @@ void XMLDocument::BuildElement(XMLElement* element, const TiXmlElement* parsed) 
     for (const TiXmlElement* child = parsed->FirstChildElement(); child; child = child->NextSiblingElement()) {
         RefCountedPtr<XMLElement> built(new XMLElement(child->Value()));
         BuildElement(built.get(), child);
-        // A fresh node cannot make a loop: no need for AddElement's check.
-        element->m_children.push_back(built);
+        // A fresh node cannot make a loop, and the depth was checked before parsing.
+        element->Link(built);
     }
 }
 
@@ -237,8 +405,10 @@ bool XMLDocument::Load(const std::string& path) {
         GetGameLog()->Warning("XML: can't open \"" + path + "\"");
         return false;
     }
-    const std::string text = NormalizeLineBreaks(bytes);
+    const bool utf8 = ReadsAsUtf8(std::string(bytes.data(), std::min<size_t>(bytes.size(), 4096)));
+    std::string text = NormalizeLineBreaks(bytes);
     bytes = std::vector<char>();
+    if (utf8) text = RepairUtf8(text);
     if (NestsDeeperThan(text, kMaxDepth)) {
         m_errorId = TiXmlBase::TIXML_ERROR;
         GetGameLog()->Error("XML error in \"" + path + "\": elements nested deeper than " + std::to_string(kMaxDepth));
@@ -246,7 +416,7 @@ bool XMLDocument::Load(const std::string& path) {
     }
 
     TiXmlDocument parsed;
-    parsed.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    parsed.Parse(text.c_str(), nullptr, utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
     m_errorId = parsed.ErrorId();
     const TiXmlElement* parsedRoot = parsed.RootElement();
     if (parsed.Error() || !parsedRoot) {
@@ -263,9 +433,7 @@ bool XMLDocument::Load(const std::string& path) {
 }
 
 void XMLDocument::Save(const std::string& path) const {
-    std::string full = path;
-    if (full.find(':') == std::string::npos) MakeAbsolutePath(full);
-    full = Platform::NormalizeSlashes(full);
+    const std::string full = Platform::NormalizeSlashes(path);
     const size_t slash = full.rfind('/');
     if (slash != std::string::npos && slash > 0) MakeFolders(full.substr(0, slash));
 

@@ -49,11 +49,14 @@ public:
         XMLAttribute* GetAttribute(const std::string& name) const;
         bool HasAttribute(const std::string& name) const;
 
-        // Appends a new attribute, also when one of that name exists.
+        // Appends a new attribute; when one of that name exists, its value is replaced instead
+        // (the parser refuses a file that names an attribute twice).
         void AddAttribute(const std::string& name, const std::string& value);
+        // Appends the attribute, or puts it in the place of the one of the same name.
         void InsertAttribute(XMLAttribute* attribute);
         // Appends the child and counts it. An element cannot go into itself or into one of its
-        // own descendants (the tree would have no end): such a call is logged and refused.
+        // own descendants (the tree would have no end), nor where the tree would nest deeper
+        // than Load reads: such a call is logged and refused.
         void AddElement(XMLElement* child);
         // True when element is this one or lies anywhere below it.
         bool Contains(const XMLElement* element) const;
@@ -64,10 +67,23 @@ public:
     private:
         friend class XMLDocument;
 
+        // Appends a child that the caller has checked, recording this element as its parent.
+        void Link(const RefCountedPtr<XMLElement>& child);
+        // Moves every child into out and forgets being their parent.
+        void TakeChildren(ElementList& out);
+        // Levels from the highest element above this one down to it (1 for a root).
+        int LevelsAbove() const;
+        // Levels from this element down to its deepest descendant (1 for a leaf); 0 when
+        // element lies in the subtree, this one included.
+        int LevelsBelowUnless(const XMLElement* element) const;
+
         std::string m_name;
         std::string m_text;
         AttributeList m_attributes;
         ElementList m_children;
+        // The elements that hold this one as a child, once per link. Not counted: a parent
+        // leaves this list when it lets go of the child.
+        std::vector<XMLElement*> m_parents;
     };
 
     explicit XMLDocument(const std::string& rootName);
@@ -82,8 +98,8 @@ public:
     // Reads the file through the data-path resolver. On failure the error is logged, the error id
     // says why and the tree stays as it was.
     bool Load(const std::string& path);
-    // Writes the root's XML text. A path without a drive is put below the executable's folder;
-    // missing folders are made. The text goes to a temporary file in the same folder that is then
+    // Writes the root's XML text. A relative path is relative to the working folder, where Load
+    // finds it; missing folders are made. The text goes to a temporary file in the same folder that is then
     // renamed over the old file, so a failed save leaves the old file whole; failures are logged.
     void Save(const std::string& path) const;
 

@@ -15,9 +15,41 @@ typedef RefCountedPtr<Attribute> AttributeRef;
 // "vector_XMLElement": the script's copy of a child list, counting what it holds.
 typedef std::vector<ElementRef> ElementRefList;
 
-ElementRef AddRefElement(Element* element) {
-    element->AddRef();
-    return ElementRef(element);
+// Registry key of the table that keeps the references AddRef takes, keyed weakly by the script
+// value they were taken through: they last as long as the script holds that value.
+char g_addedReferencesKey;
+
+// Takes one more counted reference on the element, given back when the script value it was
+// called on is collected. Answers the element, so calls can chain.
+ElementRef AddRefElement(Element* element, lua_State* L) {
+    ElementRef result(element);
+    lua_pushlightuserdata(L, &g_addedReferencesKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushliteral(L, "k");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushlightuserdata(L, &g_addedReferencesKey);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    // The self value's own list of references.
+    lua_pushvalue(L, 1);
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, 1);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+    }
+    luabind::object(L, result).push(L);
+    lua_rawseti(L, -2, static_cast<int>(lua_objlen(L, -2)) + 1);
+    lua_pop(L, 2);
+    return result;
 }
 
 void AddElement(Element* element, Element* child) { element->AddElement(child); }

@@ -15,6 +15,16 @@ extern "C" {
 
 namespace {
 
+// An element that counts how many of its kind are alive.
+int g_liveProbes = 0;
+class CountedProbe : public XMLDocument::XMLElement {
+public:
+    explicit CountedProbe(const std::string& name) : XMLElement(name) { ++g_liveProbes; }
+    ~CountedProbe() override { --g_liveProbes; }
+};
+
+int RefCountOf(const XMLDocument::XMLElement& element) { return element.GetRefCount(); }
+
 class XMLDocumentScriptTest : public TestSupport::ScriptLogTest {
 protected:
     void SetUp() override {
@@ -23,6 +33,14 @@ protected:
         host = CScriptManager::GetInstance();
         L = host->GetState();
         ASSERT_NE(nullptr, L);
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            using namespace luabind;
+            module(L)[class_<CountedProbe, bases<XMLDocument::XMLElement>, RefCountedPtr<CountedProbe>>("CountedProbe")
+                          .def(constructor<const std::string&>()),
+                      def("RefCountOf", &RefCountOf)];
+        }
         top = lua_gettop(L);
         SetString("folder", folder.string());
     }
@@ -177,4 +195,32 @@ TEST_F(XMLDocumentScriptTest, ALoopIsRefusedAndBadCallsAreReported) {
     EXPECT_EQ(before + 3, ErrorRows().size());
     for (size_t i = before; i < ErrorRows().size(); ++i)
         EXPECT_NE(std::string::npos, ErrorRows()[i].find("No matching overload")) << ErrorRows()[i];
+}
+
+TEST_F(XMLDocumentScriptTest, AddRefCountsOnceForAsLongAsTheScriptHoldsTheElement) {
+    g_liveProbes = 0;
+    EXPECT_EQ("1 2 3", Run(R"(
+        local function collect() for i = 1, 4 do collectgarbage() end end
+        local probe = CountedProbe("p")
+        collect()
+        local counts = { RefCountOf(probe) }
+        probe:AddRef()
+        collect()
+        counts[2] = RefCountOf(probe)
+        probe:AddRef()
+        collect()
+        counts[3] = RefCountOf(probe)
+        -- One handed over to a tree after its AddRef: the tree keeps it.
+        local kept = CountedProbe("kept")
+        kept:AddRef()
+        keptRoot = XMLElement("root")
+        keptRoot:AddElement(kept)
+        result = table.concat(counts, " ")
+    )"));
+    for (int i = 0; i < 6; ++i) lua_gc(L, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(1, g_liveProbes);
+    Run("keptRoot = nil");
+    for (int i = 0; i < 6; ++i) lua_gc(L, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(0, g_liveProbes);
+    EXPECT_TRUE(ErrorRows().empty());
 }

@@ -1,6 +1,7 @@
 #include "Framework/XMLDocument.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,20 +122,31 @@ TEST_F(XMLDocumentTest, GetStringLaysOutOneElementPerLine) {
     EXPECT_EQ("a=\"1\"", root->GetAttribute("a")->GetString());
 }
 
-TEST_F(XMLDocumentTest, AttributesAreFoundByExactName) {
+TEST_F(XMLDocumentTest, AttributesAreFoundByExactNameAndANameIsHeldOnce) {
     XMLDocument document("r");
     Element* root = document.GetRootElement();
     root->AddAttribute("id", "first");
-    root->AddAttribute("id", "second");
     root->AddAttribute("Name", "n");
+    // The parser refuses a file with one name twice: a second add replaces the value in place.
+    root->AddAttribute("id", "second");
+    RefCountedPtr<Attribute> inserted(new Attribute("Name", "inserted"));
+    root->InsertAttribute(inserted.get());
+    root->InsertAttribute(new Attribute("last", "l"));
     ASSERT_EQ(3u, root->GetAttributes().size());
-    EXPECT_EQ("first", root->GetAttribute("id")->value);
-    EXPECT_EQ("first", root->FindAttribute("id")->value);
+    EXPECT_EQ("second", root->GetAttribute("id")->value);
+    EXPECT_EQ("second", root->FindAttribute("id")->value);
+    EXPECT_EQ(inserted.get(), root->GetAttribute("Name"));
     EXPECT_TRUE(root->HasAttribute("Name"));
     EXPECT_FALSE(root->HasAttribute("name"));
     EXPECT_EQ(nullptr, root->GetAttribute("missing"));
     EXPECT_FALSE(root->FindAttribute("missing"));
-    EXPECT_EQ("<r id=\"first\" id=\"second\" Name=\"n\"/>", root->GetString(""));
+    EXPECT_EQ("<r id=\"second\" Name=\"inserted\" last=\"l\"/>", root->GetString(""));
+
+    document.Save(Path("attributes.xml"));
+    XMLDocument loaded("other");
+    ASSERT_TRUE(loaded.Load(Path("attributes.xml")));
+    EXPECT_EQ(root->GetString(""), loaded.GetRootElement()->GetString(""));
+    EXPECT_EQ(0u, ErrorRows());
 }
 
 TEST_F(XMLDocumentTest, SaveEscapesAndLoadReadsBackTheSameTree) {
@@ -218,17 +230,27 @@ TEST_F(XMLDocumentTest, PathsAreResolvedWithoutRegardToCase) {
     EXPECT_FALSE(fs::exists(Path("Sub")));
 }
 
-TEST_F(XMLDocumentTest, RelativeSavesGoBelowTheExecutablesFolderAndMakeItsFolders) {
-    std::string exeFolder = GetExecutableFolder();
-    for (char& c : exeFolder)
-        if (c == '\\') c = '/';
-    const std::string top = "xmldoc-save-" + std::to_string(::getpid());
-    fs::remove_all(exeFolder + top);
-
+TEST_F(XMLDocumentTest, RelativeSavesGoBelowTheWorkingFolderWhereLoadFindsThem) {
+    const fs::path saved = fs::current_path();
+    fs::create_directories(Path("Work/Data"));
+    fs::current_path(Path("Work"));
     XMLDocument document("Relative");
-    document.Save(top + "/new/folders/out.xml");
-    EXPECT_EQ("<Relative/>", ReadFile(exeFolder + top + "/new/folders/out.xml"));
-    fs::remove_all(exeFolder + top);
+    document.Save("data/new/folders/out.xml");
+    document.GetRootElement()->SetName("Backslashed");
+    document.Save("data\\other.xml");
+    XMLDocument loaded("r");
+    const bool loadedBack = loaded.Load("DATA/New/Folders/OUT.xml");
+    const std::string name = loaded.GetRootElement()->GetName();
+    const bool loadedOther = loaded.Load("data/other.xml");
+    fs::current_path(saved);
+
+    EXPECT_TRUE(loadedBack);
+    EXPECT_EQ("Relative", name);
+    EXPECT_TRUE(loadedOther);
+    // The folders were made below the folder that exists, in its own letter case.
+    EXPECT_EQ("<Relative/>", ReadFile(Path("Work/Data/new/folders/out.xml")));
+    EXPECT_EQ("<Backslashed/>", ReadFile(Path("Work/Data/other.xml")));
+    EXPECT_FALSE(fs::exists(Path("Work/data")));
     EXPECT_EQ(0u, ErrorRows());
 }
 
@@ -350,6 +372,15 @@ TEST_F(XMLDocumentTest, BadFilesAreReportedAndLeaveTheTreeAsItWas) {
         {"unclosed", "<Root><Child a=\"1\"></Root>", true},
         {"truncated", "<Root><Child>text", true},
         {"nested too deep", deep, true},
+        // In UTF-8 a lead byte announces more bytes than the file still has, or swallows markup.
+        {"a lead byte at the end", "<?xml version=\"1.0\"?><r>\xF0", true},
+        {"a lead byte at the end after a byte-order mark", "\xEF\xBB\xBF<r>>r\xE5", true},
+        // The same in longer files, whose buffers end right after the text.
+        {"a lead byte at the end of a longer file", "<?xml version=\"1.0\"?>" + std::string(40, ' ') + "<r>\xF0", true},
+        {"a lead byte at the end of a longer file after a byte-order mark",
+         "\xEF\xBB\xBF" + std::string(40, ' ') + "<r>>r\xE5", true},
+        {"a lead byte before a comment opening, then deep nesting",
+         "<?xml version=\"1.0\"?><r>\xF0<!--" + deep, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,6 +414,136 @@ TEST_F(XMLDocumentTest, DeepButReasonableNestingLoads) {
     tricky += "<empty/><empty/></r>";
     WriteFile(Path("tricky.xml"), tricky);
     EXPECT_TRUE(document.Load(Path("tricky.xml")));
+}
+
+TEST_F(XMLDocumentTest, IncompleteUtf8IsReplacedWhereTheParserReadsUtf8) {
+    const std::string declaration = "<?xml version=\"1.0\"?>";
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* title;
+        std::string file;
+        std::string value;  // of attribute a
+        std::string text;
+    } cases[] = {
+        {"complete sequences pass", declaration + "<r a=\"\xC3\xA9\">\xE2\x82\xAC</r>", "\xC3\xA9", "\xE2\x82\xAC"},
+        {"a lead byte before a letter", declaration + "<r a=\"x\xE1y\">t</r>", "x" + replacement + "y", "t"},
+        {"a lead byte before the closing tag", bom + "<r a=\"\xF0\">\xF0</r>", replacement, replacement},
+        {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"\xC5\">\xE1\xBF</r>", replacement,
+         replacement + "\xBF"},
+        // Without a declaration, or with another encoding, each byte is a character of its own.
+        {"no declaration", "<r a=\"\xE1rka\">\xF0</r>", "\xE1rka", "\xF0"},
+        {"another encoding", "<?xml version=\"1.0\" encoding=\"windows-1250\"?><r a=\"\xE1rka\">\x9E</r>",
+         "\xE1rka", "\x9E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        WriteFile(Path("utf8.xml"), c.file);
+        XMLDocument document("Kept");
+        ASSERT_TRUE(document.Load(Path("utf8.xml")));
+        Element* root = document.GetRootElement();
+        ASSERT_TRUE(root->HasAttribute("a"));
+        EXPECT_EQ(c.value, root->GetAttribute("a")->value);
+        EXPECT_EQ(c.text, root->GetText());
+    }
+    EXPECT_EQ(0u, ErrorRows());
+}
+
+// Scripts build trees one link at a time: no link may make a tree deeper than Load reads.
+TEST_F(XMLDocumentTest, LinksThatWouldNestDeeperThanLoadReadsAreRefused) {
+    const int kMax = XMLDocument::kMaxDepth;
+    auto depthOf = [](const Element* e) {
+        int depth = 0;
+        for (; e; e = e->GetElementList().empty() ? nullptr : e->GetElementList()[0].get()) ++depth;
+        return depth;
+    };
+    auto chain = [](int levels) {
+        RefCountedPtr<Element> top(new Element("c"));
+        Element* bottom = top.get();
+        for (int i = 1; i < levels; ++i) {
+            RefCountedPtr<Element> next(new Element("c"));
+            bottom->AddElement(next.get());
+            bottom = next.get();
+        }
+        return top;
+    };
+
+    // Downwards from a document's root.
+    XMLDocument document("c");
+    Element* bottom = document.GetRootElement();
+    for (int i = 1; i < kMax + 5; ++i) {
+        RefCountedPtr<Element> next(new Element("c"));
+        bottom->AddElement(next.get());
+        if (!bottom->GetElementList().empty()) bottom = next.get();
+    }
+    EXPECT_EQ(kMax, depthOf(document.GetRootElement()));
+    EXPECT_EQ(5u, ErrorRows());
+
+    // Upwards: a new top over a chain already as deep as allowed.
+    RefCountedPtr<Element> full = chain(kMax);
+    RefCountedPtr<Element> over(new Element("c"));
+    over->AddElement(full.get());
+    EXPECT_TRUE(over->GetElementList().empty());
+    EXPECT_EQ(6u, ErrorRows());
+
+    // Joining two chains, also where the lower one is shared by a deeper parent.
+    RefCountedPtr<Element> upper = chain(kMax / 2), lower = chain(kMax / 2), deeper = chain(kMax / 2 + 1);
+    Element* upperBottom = upper.get();
+    while (!upperBottom->GetElementList().empty()) upperBottom = upperBottom->GetElementList()[0].get();
+    upperBottom->AddElement(lower.get());
+    EXPECT_EQ(kMax, depthOf(upper.get()));
+    Element* deeperBottom = deeper.get();
+    while (!deeperBottom->GetElementList().empty()) deeperBottom = deeperBottom->GetElementList()[0].get();
+    deeperBottom->AddElement(lower.get());
+    EXPECT_TRUE(deeperBottom->GetElementList().empty());
+    // The shared lower chain cannot grow either: one of its parents is as deep as allowed.
+    Element* lowerBottom = lower.get();
+    while (!lowerBottom->GetElementList().empty()) lowerBottom = lowerBottom->GetElementList()[0].get();
+    RefCountedPtr<Element> extra(new Element("c"));
+    lowerBottom->AddElement(extra.get());
+    EXPECT_TRUE(lowerBottom->GetElementList().empty());
+    EXPECT_EQ(8u, ErrorRows());
+    // Once the deep parent is gone, it can.
+    upper.reset();
+    lowerBottom->AddElement(extra.get());
+    EXPECT_EQ(1u, lowerBottom->GetElementList().size());
+    EXPECT_EQ(8u, ErrorRows());
+
+    // The deepest tree allowed saves to a file that loads back.
+    document.Save(Path("deepest.xml"));
+    XMLDocument loaded("r");
+    ASSERT_TRUE(loaded.Load(Path("deepest.xml")));
+    EXPECT_EQ(kMax, depthOf(loaded.GetRootElement()));
+}
+
+// Destroying a tree takes no stack per level: a thread with a small stack frees the deepest one.
+TEST_F(XMLDocumentTest, TreesAreDestroyedWithoutRecursion) {
+    struct Job {
+        RefCountedPtr<Element> top;
+        bool* gone;
+    };
+    bool gone = false;
+    Job job{RefCountedPtr<Element>(new Element("c")), &gone};
+    Element* bottom = job.top.get();
+    for (int i = 2; i < XMLDocument::kMaxDepth; ++i) {
+        RefCountedPtr<Element> next(new Element("c"));
+        bottom->AddElement(next.get());
+        bottom = next.get();
+    }
+    bottom->AddElement(new ProbeElement("last", &gone));
+    ASSERT_FALSE(gone);
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 64 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(0, pthread_create(&thread, &attributes, [](void* data) -> void* {
+        static_cast<Job*>(data)->top.reset();
+        return nullptr;
+    }, &job));
+    pthread_attr_destroy(&attributes);
+    pthread_join(thread, nullptr);
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(XMLDocumentTest, FiftyMegabyteFiles) {
