@@ -73,6 +73,49 @@ function GetProfileManager()
     return ProfileManager
 end
 
+-- Helpers for the screens' scripts. Entities need the entity manager, which does not exist
+-- while this file runs: call them from screens. Each answers nil while there is none.
+
+-- The resource script's looping spinner, playing at (x, y).
+function MakeSpinner(x, y)
+    local spinner = CreateAnimationEntity()
+    if spinner == nil then
+        return nil
+    end
+    spinner:SetAnimRef("Spinner")
+    spinner:SetXY(x, y)
+    spinner:Play()
+    return spinner
+end
+
+-- The entity's scale swells from 1 to peak and back once every period seconds, for ever.
+function Pulse(entity, peak, period)
+    local effector = CreateAnimationEffector()
+    if effector == nil then
+        return nil
+    end
+    effector:AttachTo(entity)
+    effector:SetKey(5, 0, 1)
+    effector:SetKey(5, period * 0.5, peak)
+    effector:SetKey(5, period, 1)
+    effector:SetMode(4)
+    effector:Play()
+    return effector
+end
+
+-- The entity fades in over seconds, starting after delay; it stays transparent until then.
+function FadeIn(entity, delay, seconds)
+    local effector = CreateAnimationEffector()
+    if effector == nil then
+        return nil
+    end
+    effector:AttachTo(entity)
+    effector:SetKey(4, 0, 0)
+    effector:SetKey(4, seconds, 1)
+    effector:PlayAt(delay)
+    return effector
+end
+
 -- The first frame of the game runs this, on the game manager's global timer.
 GTimerDoString("GameStarted = true", 0)
 

@@ -40,8 +40,8 @@ protected:
         static bool registered = false;
         if (!registered) {
             registered = true;
-            RunScriptRegistrations();
-            RegisterGameManagerBindings(L);
+            // Every class, the game manager's included (it registers them once per state).
+            GameManager::GetInstance()->Init();
         }
         CAutoRegisterEntity::SetScreenEntityAccess(&ScreenEntity);
         top = lua_gettop(L);
