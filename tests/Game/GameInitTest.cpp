@@ -179,4 +179,22 @@ TEST_F(GameInitTest, ABrokenStartUpScriptIsReportedOnceWithFileAndLineAndTheGame
     EXPECT_NE(AppLog().find("----HINT: HGE is destroyed."), std::string::npos);
 }
 
+TEST_F(GameInitTest, AStrictGlobalsGuardMakesAMissingCallbackOneReportAndTheGameGoesOn) {
+    // A common guard of Lua 5.1 scripts: reading or creating an undeclared global raises.
+    WriteStartupScript(
+        "setmetatable(_G, {\n"
+        "  __index = function(_, name) error(\"undeclared global '\" .. tostring(name) .. \"'\", 2) end,\n"
+        "  __newindex = function(_, name) error(\"assignment to undeclared global '\" .. tostring(name) .. \"'\", 2) end,\n"
+        "})\n"
+        "Log('guarded')\n");
+    const RunResult run = RunUntilFramesAndStop();
+    if (run == kNoGl) GTEST_SKIP() << "no offscreen GL on this machine:\n" << AppLog();
+    ASSERT_EQ(run, kRan);
+    EXPECT_EQ(ErrorRows(), std::vector<std::string>{"Lua error: undeclared global 'GetProfileManager'"});
+    const std::vector<std::string> rows = Rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Info: Lua: guarded"), rows.end());
+    EXPECT_NE(AppLog().find("----HINT: HGE is destroyed."), std::string::npos);
+}
+
+
 }  // namespace
