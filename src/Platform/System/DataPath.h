@@ -17,7 +17,8 @@ std::vector<std::string> SplitPathComponents(const std::string& path);
 
 // Finds the existing file or folder that path names, matching each component without regard to
 // case (an exact match wins). Relative paths start at the working folder. False when a component
-// is missing; then out holds the normalized path as given.
+// is missing or cannot be opened, or when one that another follows is not a folder; then out
+// holds the normalized path as given.
 bool ResolveDataPath(const std::string& path, std::string& out);
 
 // The resolved path, or the normalized one when nothing matches (so a create lands where named).
