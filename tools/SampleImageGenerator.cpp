@@ -73,6 +73,52 @@ Image DrawCursor() {
     return out;
 }
 
+// Disc coverage of a pixel, 4 x 4 samples per pixel, so edges come out smooth and exact.
+int DiscCoverage(int x, int y, int cx, int cy, int r) {
+    int hits = 0;
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+            // Sample centres in eighths of a pixel, relative to the disc's centre (also in eighths).
+            const long dx = 8L * x + 2 * sx + 1 - 8L * cx;
+            const long dy = 8L * y + 2 * sy + 1 - 8L * cy;
+            if (dx * dx + dy * dy <= 64L * r * r) ++hits;
+        }
+    return hits;
+}
+
+// The waiting spinner: 8 frames of 32 x 32 side by side, a ring of 8 dots whose bright dot steps
+// one place clockwise per frame.
+Image DrawSpinner() {
+    const int frames = 8, size = 32;
+    // Dot centres on a ring of radius 10 about (16, 16), clockwise from the top.
+    const Point dots[8] = {{16, 6}, {23, 9}, {26, 16}, {23, 23}, {16, 26}, {9, 23}, {6, 16}, {9, 9}};
+    Image img(frames * size, size);
+    for (int f = 0; f < frames; ++f)
+        for (int d = 0; d < 8; ++d) {
+            // The lead dot is opaque white; the ones behind it fade towards a dim blue.
+            const int age = (f - d + 8) % 8;
+            const uint8_t r = static_cast<uint8_t>(255 - age * 28), g = static_cast<uint8_t>(255 - age * 20);
+            const int alpha = 255 - age * 25;
+            for (int y = dots[d].y - 4; y <= dots[d].y + 4; ++y)
+                for (int x = dots[d].x - 4; x <= dots[d].x + 4; ++x) {
+                    const int cover = DiscCoverage(x, y, dots[d].x, dots[d].y, 3);
+                    if (cover) img.Set(f * size + x, y, r, g, 255, static_cast<uint8_t>(alpha * cover / 16));
+                }
+        }
+    return img;
+}
+
+// A five-pointed golden star on a transparent 32 x 32 ground, its centre the sprite's hot spot.
+Image DrawStar() {
+    Image img(32, 32);
+    const std::vector<Point> star = {{16, 1},  {20, 11}, {31, 12}, {23, 19}, {25, 30},
+                                     {16, 24}, {7, 30},  {9, 19},  {1, 12},  {12, 11}};
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (InsidePolygon(star, x, y)) img.Set(x, y, 255, static_cast<uint8_t>(200 + (y * 55) / 31), 40, 255);
+    return img;
+}
+
 struct ImageFile {
     const char* path;  // below the data folder
     Image (*draw)();
@@ -80,6 +126,8 @@ struct ImageFile {
 
 const ImageFile kImages[] = {
     {"Images/cursor.png", DrawCursor},
+    {"Images/spinner.png", DrawSpinner},
+    {"Images/star.png", DrawStar},
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "Entities/AnimExEntity.h"
+#include "Entities/Animation.h"
 #include "Entities/AnimationEffectorEx.h"
 #include "Entities/AutoRegisterAnimationEffector.h"
 #include "Entities/AutoRegisterEntity.h"
@@ -25,7 +27,9 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterXMLBindings", &RegisterXMLBindings},
     {"FontRegistry", &BuildFontRegistry},
     {"RegisterTimer", &RegisterTimer},
+    {"RegisterAnimationBindings", &RegisterAnimationBindings},
     {"RegisterEntityBindings", &RegisterEntityBindings},
+    {"RegisterAnimEntity", &RegisterAnimEntity},
     {"RegisterAnimationEffector", &RegisterAnimationEffector},
     {"RegisterAutoRegAnimationEffector", &RegisterAutoRegAnimationEffector},
 };

@@ -105,6 +105,9 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
         {"TessikAnimationEffector", "RegisterAnimationEffector"},
         {"AnimationEffector", "RegisterAnimationEffector"},
         {"AutoRegAnimationEffector", "RegisterAutoRegAnimationEffector"},
+        {"spr", "RegisterAnimationBindings"},      {"Animation", "RegisterAnimationBindings"},
+        {"CAnimation", "RegisterAnimationBindings"}, {"AnimEntity", "RegisterAnimEntity"},
+        {"SpriteEntity", "RegisterGameManagerBindings"},
     };
     for (const auto& entry : expected) {
         ASSERT_TRUE(rowOf.count(entry.first)) << entry.first;
@@ -124,6 +127,17 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
     lua_getglobal(L, "CreateAnimationEffector");
     EXPECT_FALSE(lua_isnil(L, -1));
     lua_pop(L, 1);
+    EXPECT_TRUE(classes["spr"].empty());
+    EXPECT_EQ(classes["Animation"], std::vector<std::string>{"spr"});
+    EXPECT_EQ(classes["CAnimation"], std::vector<std::string>{"Animation"});
+    EXPECT_EQ(classes["AnimEntity"], std::vector<std::string>{"CEntity"});
+    EXPECT_EQ(classes["SpriteEntity"], std::vector<std::string>{"CEntity"});
+    for (const char* function : {"CreateAnimationByTextureName", "CreateAnimationEntity", "GetAnimation",
+                                 "CreateAnimation", "CreateAnimationByPath", "ChangeTextureRect"}) {
+        lua_getglobal(L, function);
+        EXPECT_TRUE(lua_isfunction(L, -1)) << function;
+        lua_pop(L, 1);
+    }
     lua_close(L);
 }
 

@@ -9,6 +9,7 @@
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
+#include "Base/GameManager/AnimationFunctions.h"
 #include "Base/GameManager/GameManager.h"
 #include "Framework/AudioManager.h"
 #include "Framework/CEngine.h"
@@ -193,4 +194,5 @@ void RegisterGameManagerBindings(lua_State* L) {
         def("GetGameManager", &GetGameManager),
         def("GetEngine", &GetEngineObject)
     ];
+    RegisterAnimationFunctions(L);
 }

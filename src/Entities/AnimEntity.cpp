@@ -1,0 +1,68 @@
+#include "Entities/AnimEntity.h"
+
+#include <exception>
+
+#include "Entities/Animation.h"
+#include "Entities/EntityColor.h"
+#include "Framework/GameLog.h"
+
+namespace TessikFramework {
+
+CAnimEntity::CAnimEntity() {}
+
+CAnimEntity::~CAnimEntity() { ReleaseAnimation(); }
+
+void CAnimEntity::ReleaseAnimation() {
+    if (m_ownsAnimation) delete m_animation;
+    m_animation = nullptr;
+    m_ownsAnimation = false;
+}
+
+void CAnimEntity::Update(float dt) {
+    if (m_animation) m_animation->Update(dt);
+}
+
+void CAnimEntity::Render() {
+    if (!m_animation) return;
+    // A borrowed animation keeps the colour: its other users draw with their own anyway.
+    m_animation->SetColor(FadeColor(m_color, GetScrOpacity()));
+    m_animation->RenderEx(GetScrX(), GetScrY(), GetScrAngle(), GetScrScaleX(), GetScrScaleY());
+}
+
+void CAnimEntity::SetAnimation(hgeAnimation* animation) {
+    // Releasing first would free what is about to be shown.
+    if (animation && animation == m_animation) {
+        m_color = m_animation->GetColor(0);
+        return;
+    }
+    ReleaseAnimation();
+    m_animation = animation;
+    if (m_animation) m_color = m_animation->GetColor(0);
+}
+
+void CAnimEntity::SetAnimationCopy(const hgeAnimation& animation) {
+    hgeAnimation* copy = CopyAnimation(animation);
+    ReleaseAnimation();
+    m_animation = copy;
+    m_ownsAnimation = true;
+    m_color = m_animation->GetColor(0);
+}
+
+void CAnimEntity::CreateAnimation(const std::string& textureName, int frames, float fps, float x, float y,
+                                  float width, float height) {
+    ReleaseAnimation();
+    CAnimation::TextureHandle texture;
+    try {
+        texture = CResourceManager::Instance()->GetTexture(textureName);
+    } catch (const std::exception& e) {
+        // The resource manager has logged the name.
+        GetGameLog()->Warning(std::string("CAnimEntity::CreateAnimation: ") + e.what());
+        return;
+    }
+    m_animation = new CAnimation(texture, frames, fps, x, y, width, height);
+    m_ownsAnimation = true;
+    m_animation->SetHotSpot(width / 2, height / 2);
+    m_color = 0xFFFFFFFF;
+}
+
+}  // namespace TessikFramework
