@@ -19,7 +19,8 @@ void Put32(std::string& s, uint32_t v) {
     Put16(s, v >> 16);
 }
 
-// A bottom-up 32-bit BMP of side x side pixels, opaque white with a grey grid.
+}  // namespace
+
 std::string GridBmp(int side) {
     const uint32_t pixelBytes = uint32_t(side) * uint32_t(side) * 4;
     std::string s = "BM";
@@ -41,8 +42,6 @@ std::string GridBmp(int side) {
         for (int x = 0; x < side; ++x) Put32(s, (x % 8 == 0 || y % 8 == 0) ? 0xFF808080u : 0xFFFFFFFFu);
     return s;
 }
-
-}  // namespace
 
 void WriteFontImages() {
     static bool written = false;

@@ -3,8 +3,13 @@
 // not by the extension).
 #pragma once
 
+#include <string>
+
 namespace FuzzSupport {
 
 void WriteFontImages();
+
+// A bottom-up 32-bit BMP of side x side pixels, opaque white with a grey grid.
+std::string GridBmp(int side);
 
 }  // namespace FuzzSupport
