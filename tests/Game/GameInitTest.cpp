@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Support/RunProgram.h"
 #include "Support/ScriptLog.h"
 
 extern char** environ;
@@ -54,14 +55,15 @@ protected:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry(*e);
-            for (const char* name : {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_DATA_HOME=", "ASAN_OPTIONS="})
+            for (const char* name :
+                 {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_DATA_HOME=", "ASAN_OPTIONS=", "LSAN_OPTIONS="})
                 if (entry.compare(0, std::char_traits<char>::length(name), name) == 0) entry.clear();
             if (!entry.empty()) env.push_back(entry);
         }
         env.push_back("SDL_VIDEODRIVER=offscreen");
         env.push_back("SDL_AUDIODRIVER=dummy");
         env.push_back("XDG_DATA_HOME=" + home.string());
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        for (const std::string& option : TestSupport::ChildSanitizerEnvironment()) env.push_back(option);
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(&e[0]);
         envp.push_back(nullptr);
@@ -195,6 +197,5 @@ TEST_F(GameInitTest, AStrictGlobalsGuardMakesAMissingCallbackOneReportAndTheGame
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Info: Lua: guarded"), rows.end());
     EXPECT_NE(AppLog().find("----HINT: HGE is destroyed."), std::string::npos);
 }
-
 
 }  // namespace

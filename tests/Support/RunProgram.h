@@ -20,6 +20,13 @@ extern char** environ;
 
 namespace TestSupport {
 
+// Environment entries for a child that runs the real program under the sanitizers: leaks are
+// reported (the child then exits non-zero), except those inside the system libraries.
+inline std::vector<std::string> ChildSanitizerEnvironment() {
+    return {"ASAN_OPTIONS=detect_leaks=1",
+            std::string("LSAN_OPTIONS=suppressions=") + SKELLAN_SOURCE_DIR + "/tests/lsan.supp"};
+}
+
 // The program's exit code, or -1 when it could not start or did not exit normally. With output,
 // its standard output (standard error is dropped).
 inline int RunProgram(const std::vector<std::string>& args, std::string* output = nullptr) {
