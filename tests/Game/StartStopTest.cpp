@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "Framework/GameLog.h"
 #include "Support/LogRows.h"
+#include "Support/RunProgram.h"
 
 #ifdef SKELLAN_HAVE_X11
 #include <X11/Xlib.h>
@@ -103,7 +105,8 @@ protected:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry(*e);
-            for (const char* name : {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_DATA_HOME=", "ASAN_OPTIONS="})
+            for (const char* name :
+                 {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_DATA_HOME=", "ASAN_OPTIONS=", "LSAN_OPTIONS="})
                 if (entry.compare(0, std::char_traits<char>::length(name), name) == 0) entry.clear();
             if (!entry.empty()) env.push_back(entry);
         }
@@ -116,8 +119,7 @@ protected:
         env.push_back("SDL_VIDEODRIVER=" + videoDriver);
         env.push_back("SDL_AUDIODRIVER=dummy");
         env.push_back("XDG_DATA_HOME=" + home.string());
-        // The GL driver's own allocations are not ours to report.
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        for (const std::string& option : TestSupport::ChildSanitizerEnvironment()) env.push_back(option);
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(&e[0]);
         envp.push_back(nullptr);
@@ -262,10 +264,18 @@ public:
             ::_exit(127);
         }
         ::close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+        // Xvfb writes the number and its line feed separately, and dies of SIGPIPE if the pipe
+        // is closed in between: read up to the line feed.
+        std::string number;
+        char c = 0;
+        for (;;) {
+            ssize_t n = ::read(fds[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || c == '\n') break;
+            number += c;
+        }
         ::close(fds[0]);
-        if (n > 0) display = ":" + std::string(buf, buf + std::strcspn(buf, "\n"));
+        if (!number.empty()) display = ":" + number;
     }
     ~Xvfb() {
         if (pid > 0) {
