@@ -5,6 +5,7 @@
 
 #include "Framework/CEngine.h"
 #include "Framework/EntityManager.h"
+#include "Framework/GameLog.h"
 
 namespace TessikFramework {
 
@@ -12,6 +13,11 @@ namespace TessikFramework {
 CEntity::CEntity() : m_engine(TessikFramework::GetEngine()) {}
 
 CEntity::~CEntity() {
+    // An entity the manager does not own (one Lua's collector frees) may still sit in its lists.
+    // Only the live engine's manager is asked: an entity may outlive the engine it was made with.
+    if (m_engine && m_engine == TessikFramework::GetEngine()) {
+        if (EntityManager* manager = m_engine->GetEntityManager()) manager->ForgetEntity(this);
+    }
     Detach();
     // The children live on as roots.
     for (CEntity* child : m_children) child->m_parent = nullptr;
@@ -91,6 +97,8 @@ void CEntity::SetLayer(float layer) {
 void CEntity::SetAngle(float angle) { m_angle = angle; }
 
 void CEntity::SetOpacity(float opacity) {
+    // A NaN would reach the alpha byte of every glyph and sprite drawn: keep the old opacity.
+    if (std::isnan(opacity)) return;
     if (opacity > 1.0f)
         m_opacity = 1.0f;
     else if (opacity < 0.0f)
@@ -206,6 +214,15 @@ void CEntity::SetScrXY(float x, float y) {
 
 void CEntity::AttachTo(CEntity* parent) {
     if (!parent) return;
+    // Under itself or one of its descendants the tree would close into a loop, and every walk
+    // up the chain would never end: keep the present parent.
+    for (const CEntity* at = parent; at; at = at->m_parent) {
+        if (at == this) {
+            GetGameLog()->Warning("CEntity::AttachTo: \"" + GetFullName() + "\" cannot be attached to \"" +
+                                  parent->GetFullName() + "\", which is itself or lies under it");
+            return;
+        }
+    }
     Detach();
     m_parent = parent;
     parent->m_children.push_back(this);

@@ -1,7 +1,8 @@
 // The base of everything the game shows or animates: a node of a tree of entities with a local
 // position, depth, layer, angle, opacity and scale. Screen values are computed on demand by walking
 // up the parent chain. The one EntityManager owns every entity: code ends an entity with Destroy,
-// never with delete.
+// never with delete. One that another owner frees (Lua's collector) leaves the manager's lists in
+// its destructor.
 #pragma once
 
 #include <string>
@@ -91,6 +92,7 @@ public:
     void SetScrY(float y);
     void SetScrXY(float x, float y);
 
+    // Null, the entity itself or one of its descendants is refused: the present parent stays.
     void AttachTo(CEntity* parent);
     void Detach();
     void Destroy();

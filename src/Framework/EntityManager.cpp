@@ -40,6 +40,7 @@ EntityManager::EntityManager() {
 }
 
 EntityManager::~EntityManager() {
+    ++m_walking;
     // No focus calls while tearing down: screens deleted here find the stack empty.
     m_screenStack.clear();
     for (CEntity* entity : m_renderList) entity->m_inRenderList = false;
@@ -59,6 +60,7 @@ EntityManager::~EntityManager() {
     while (!m_pending.empty()) {
         CEntity* entity = m_pending.front();
         m_pending.erase(m_pending.begin());
+        if (!entity) continue;
         Unlist(entity);
         delete entity;
     }
@@ -71,18 +73,25 @@ void EntityManager::AddEntity(CEntity* entity) {
 }
 
 void EntityManager::Update(float dt) {
+    ++m_walking;
     Purge();
     const size_t count = m_all.size();
     for (size_t i = 0; i < count && i < m_all.size(); ++i) {
         CEntity* entity = m_all[i];
-        if (entity->IsActive()) entity->Update(dt);
+        if (entity && entity->IsActive()) entity->Update(dt);
     }
     Merge();
+    // Entities deleted from outside during the walk left null entries.
+    if (--m_walking == 0) m_all.erase(std::remove(m_all.begin(), m_all.end(), nullptr), m_all.end());
 }
 
 void EntityManager::Purge() {
     for (size_t i = 0; i < m_all.size();) {
         CEntity* entity = m_all[i];
+        if (!entity) {
+            m_all.erase(m_all.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         if (entity->IsAlive()) {
             ++i;
             continue;
@@ -104,6 +113,7 @@ void EntityManager::Merge() {
     // Index walk: nothing below adds to pending, but stay safe if a derived hook does.
     for (size_t i = 0; i < m_pending.size(); ++i) {
         CEntity* entity = m_pending[i];
+        if (!entity) continue;
         m_all.push_back(entity);
         entity->UpdateVisibility();
     }
@@ -116,6 +126,28 @@ void EntityManager::Unlist(CEntity* entity) {
     if (entity->m_inRenderList) EraseFromRenderList(entity);
 }
 
+void EntityManager::ForgetEntity(CEntity* entity) {
+    if (!entity) return;
+    if (!m_screenStack.empty()) {
+        const bool wasTop = m_screenStack.back() == entity;
+        m_screenStack.remove(entity);
+        if (wasTop && !m_screenStack.empty()) m_screenStack.back()->GainFocus();
+    }
+    if (entity->m_inRenderList) EraseFromRenderList(entity);
+    for (std::vector<CEntity*>* walk : m_renderWalks) std::replace(walk->begin(), walk->end(), entity, static_cast<CEntity*>(nullptr));
+    Drop(m_all, entity);
+    Drop(m_pending, entity);
+}
+
+void EntityManager::Drop(std::vector<CEntity*>& list, CEntity* entity) {
+    auto at = std::find(list.begin(), list.end(), entity);
+    if (at == list.end()) return;
+    if (m_walking > 0)
+        *at = nullptr;
+    else
+        list.erase(at);
+}
+
 void EntityManager::EraseFromRenderList(CEntity* entity) {
     entity->m_inRenderList = false;
     auto at = std::find(m_renderList.begin(), m_renderList.end(), entity);
@@ -126,11 +158,16 @@ void EntityManager::Render() {
     if (m_resort) SortRenderList();
     // A Render may hide or show entities, which changes the list: walk a copy, and skip what
     // left the list on the way. Entities shown on the way are drawn from the next frame on.
+    // An entity deleted on the way (by Lua's collector) is cleared from the copy.
     std::vector<CEntity*> walk;
     walk.swap(m_renderWalk);
     walk.assign(m_renderList.begin(), m_renderList.end());
-    for (CEntity* entity : walk)
-        if (entity->m_inRenderList && entity->IsAlive()) entity->Render();
+    m_renderWalks.push_back(&walk);
+    for (size_t i = 0; i < walk.size(); ++i) {
+        CEntity* entity = walk[i];
+        if (entity && entity->m_inRenderList && entity->IsAlive()) entity->Render();
+    }
+    m_renderWalks.pop_back();
     walk.clear();
     m_renderWalk.swap(walk);
 }

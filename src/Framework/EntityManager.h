@@ -44,7 +44,12 @@ public:
     void DestroyEntity(CEntity* entity);
     void DestroyEntityByName(const std::string& fullName);
 
-    // While the manager is being destroyed, entries already deleted read as null.
+    // Takes an entity that is being deleted out of every list (all, pending, render list, focus
+    // stack). The entity's destructor calls it, so one freed elsewhere (by Lua's collector) leaves
+    // nothing behind; a focused screen leaving the stack hands the focus on, as in the purge.
+    void ForgetEntity(CEntity* entity);
+
+    // While the manager is updating or being destroyed, entries already deleted read as null.
     const std::vector<CEntity*>& GetEntities() const { return m_all; }
     const std::vector<CEntity*>& GetRenderList() const { return m_renderList; }
     const std::vector<CEntity*>& GetPending() const { return m_pending; }
@@ -62,6 +67,8 @@ private:
     // Takes a dying entity out of the focus stack (every occurrence) and the render list.
     void Unlist(CEntity* entity);
     void EraseFromRenderList(CEntity* entity);
+    // Takes entity out of list: erased, or cleared to null while a walk over the list runs.
+    void Drop(std::vector<CEntity*>& list, CEntity* entity);
 
     std::vector<CEntity*> m_all;
     std::vector<CEntity*> m_renderList;
@@ -70,4 +77,6 @@ private:
     bool m_resort = false;
     std::vector<SortEntry> m_sortScratch;
     std::vector<CEntity*> m_renderWalk;
+    std::vector<std::vector<CEntity*>*> m_renderWalks;  // the copies Render is walking now
+    int m_walking = 0;  // Update or the destructor walks all and pending by position
 };

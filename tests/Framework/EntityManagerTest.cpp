@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -445,4 +446,101 @@ TEST(EntityManagerTeardownTest, NoDestructorSeesAFreedEntityThroughTheManager) {
     EXPECT_EQ(journal.front(), "delete:e0");
     EXPECT_EQ(journal.back(), "delete:late");
     EXPECT_FALSE(std::count(journal.begin(), journal.end(), "lose:e0"));
+}
+
+// An entity that Lua's collector frees (not the manager) leaves every list of the manager in its
+// destructor, wherever it was: the next frame neither sorts, draws, updates nor adopts it.
+TEST_F(EntityManagerTest, EntityDeletedElsewhereLeavesEveryList) {
+    struct Case {
+        const char* name;
+        std::function<ProbeEntity*()> place;
+    } cases[] = {
+        {"shown, never added",
+         [this] {
+             auto* e = new ProbeEntity("loose", &journal);
+             e->Show();
+             return e;
+         }},
+        {"attached under an adopted parent",
+         [this] {
+             auto* e = new ProbeEntity("loose", &journal);
+             e->AttachTo(Make("parent"));
+             return e;
+         }},
+        {"pending", [this] { return Make("loose"); }},
+        {"adopted",
+         [this] {
+             ProbeEntity* e = Make("loose");
+             engine.Frame();
+             return e;
+         }},
+        {"focused screen, adopted",
+         [this] {
+             ProbeEntity* e = Make("loose");
+             engine.Frame();
+             manager().PushScreen(e);
+             return e;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeEntity* below = Make<ProbeScreen>("below");
+        manager().PushScreen(below);
+        Make("other")->SetZ(3);  // a re-sort with more than one entry
+        ProbeEntity* loose = c.place();
+        EXPECT_TRUE(loose->IsInRenderList() || !manager().GetPending().empty());
+        const bool wasFocused = manager().GetScreenStack().back() == loose;
+        journal.clear();
+        delete loose;
+
+        auto holds = [loose](const auto& list) { return std::find(list.begin(), list.end(), loose) != list.end(); };
+        EXPECT_FALSE(holds(manager().GetEntities()));
+        EXPECT_FALSE(holds(manager().GetPending()));
+        EXPECT_FALSE(holds(manager().GetRenderList()));
+        EXPECT_FALSE(holds(manager().GetScreenStack()));
+        EXPECT_EQ(Has("gain:below"), wasFocused);  // the focus goes back, as in the purge
+        manager().SetResortFlag();
+        engine.Frame();
+        engine.Frame();
+        EXPECT_FALSE(Has("render:loose"));
+        EXPECT_FALSE(Has("update:loose"));
+
+        for (CEntity* e : manager().GetEntities()) e->Destroy();
+        engine.Frame();
+        EXPECT_TRUE(manager().GetEntities().empty());
+        EXPECT_TRUE(manager().GetScreenStack().empty());
+    }
+}
+
+// The collector may run inside any entity's Update or Render, freeing one that the walk has not
+// reached yet: it is skipped, and every other entity still gets its turn.
+TEST_F(EntityManagerTest, EntityDeletedElsewhereDuringTheWalksIsSkipped) {
+    ProbeEntity* first = Make("first");
+    ProbeEntity* victim = Make("victim");
+    Make("last");
+    engine.Frame();
+    journal.clear();
+    first->onUpdate = [&](float) {
+        delete victim;
+        victim = Make("victim2");
+    };
+    engine.Frame();
+    EXPECT_TRUE(Has("update:first"));
+    EXPECT_TRUE(Has("update:last"));
+    EXPECT_FALSE(Has("update:victim"));
+    EXPECT_EQ(Names(manager().GetEntities()), (std::vector<std::string>{"first", "last", "victim2"}));
+
+    first->onUpdate = nullptr;
+    first->onRender = [&] {
+        delete victim;
+        victim = nullptr;
+    };
+    journal.clear();
+    manager().Render();
+    EXPECT_TRUE(Has("render:first"));
+    EXPECT_TRUE(Has("render:last"));
+    EXPECT_FALSE(Has("render:victim2"));
+    first->onRender = nullptr;
+    engine.Frame();
+    EXPECT_EQ(Names(manager().GetEntities()), (std::vector<std::string>{"first", "last"}));
 }

@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 #include "Framework/CountBase.h"
 #include "Framework/EntityManager.h"
 #include "Support/EntityProbe.h"
+#include "Support/LogRows.h"
 
 using TessikFramework::CCountBase;
 using TessikFramework::CEntity;
 using TestSupport::EntityTestEngine;
 using TestSupport::ProbeEntity;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -204,7 +208,9 @@ TEST_F(EntityTest, StopPausesTheSubtreeButInactiveParentDoesNot) {
 TEST_F(EntityTest, OpacityIsClamped) {
     struct Case {
         float given, stored;
-    } cases[] = {{1.5f, 1.0f}, {-0.2f, 0.0f}, {0.3f, 0.3f}, {1.0f, 1.0f}, {0.0f, 0.0f}};
+    } cases[] = {{1.5f, 1.0f}, {-0.2f, 0.0f}, {0.3f, 0.3f}, {1.0f, 1.0f}, {0.0f, 0.0f},
+                 // NaN keeps the opacity it finds; it would reach a drawn alpha byte.
+                 {0.4f, 0.4f}, {std::nanf(""), 0.4f}, {-std::nanf(""), 0.4f}};
     CEntity* e = Make("e");
     for (const Case& c : cases) {
         e->SetOpacity(c.given);
@@ -231,6 +237,53 @@ TEST_F(EntityTest, TreeOperations) {
     EXPECT_EQ(b->GetParent(), nullptr);
     EXPECT_EQ(s->GetChildren().size(), 1u);
     EXPECT_EQ(b->GetFullName(), "b");
+}
+
+// A parent that is the entity itself or lies under it would close the tree into a loop that
+// every walk up the chain follows forever.
+TEST_F(EntityTest, AttachToItsOwnSubtreeIsRefusedAndLogged) {
+    const fs::path folder = fs::temp_directory_path() / ("entity-cycle-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    GetGameLog()->SetPath((folder / "Log.html").string());
+    GetGameLog()->WriteHeader();
+
+    ProbeEntity* s = Make("s");
+    ProbeEntity* a = Make("a", s);
+    ProbeEntity* b = Make("b", a);
+    ProbeEntity* c = Make("c", b);
+    s->SetLayer(2);
+    journal.clear();
+    struct Case {
+        CEntity* child;
+        CEntity* parent;
+    } cases[] = {{a, a}, {a, b}, {a, c}, {s, c}, {b, b}};
+    for (const Case& k : cases) {
+        CEntity* before = k.child->GetParent();
+        k.child->AttachTo(k.parent);
+        EXPECT_EQ(k.child->GetParent(), before) << k.child->GetName() << " under " << k.parent->GetName();
+    }
+    EXPECT_TRUE(journal.empty());  // no OnAttached
+    EXPECT_EQ(s->GetChildren(), std::vector<CEntity*>{a});
+    EXPECT_EQ(a->GetChildren(), std::vector<CEntity*>{b});
+    EXPECT_EQ(b->GetChildren(), std::vector<CEntity*>{c});
+    // The walks up the chain still end.
+    EXPECT_EQ(c->GetFullName(), "s.a.b.c");
+    EXPECT_EQ(c->GetLayer(), 2);
+    EXPECT_FALSE(c->IsHidden());
+    EXPECT_FLOAT_EQ(c->GetScrX(), 0);
+
+    size_t warnings = 0;
+    for (const std::string& row : TestSupport::LogPageRows(TestSupport::ReadWholeFile(folder / "Log.html")))
+        warnings += row.compare(0, 9, "Warning: ") == 0 && row.find("AttachTo") != std::string::npos;
+    EXPECT_EQ(warnings, 5u);
+    GetGameLog()->SetPath("");
+    fs::remove_all(folder);
+
+    // A legal move inside the same tree still works.
+    c->AttachTo(s);
+    EXPECT_EQ(c->GetFullName(), "s.c");
+    s->Destroy();
+    engine.Frame();
 }
 
 TEST_F(EntityTest, PositionAndScaleNotifyTheSubtreeButAngleDoesNot) {
