@@ -264,7 +264,11 @@ bool HGE_Impl::ToggleWindowedMode() {
     m_fullScreenReturnTime = -1.0f;
     m_forcedWindowed = false;
     if (m_canSwitchWindowedFunc && !m_canSwitchWindowedFunc()) return false;
+    // The switch may still be refused (the backend fails, a scene is being drawn): only a real
+    // change is reported as one.
+    const bool before = m_windowed;
     System_SetStateBool(HGE_WINDOWED, !m_windowed);
+    if (m_windowed == before) return false;
     if (m_windowedChangedFunc) m_windowedChangedFunc();
     return true;
 }

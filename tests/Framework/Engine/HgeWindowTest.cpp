@@ -2,6 +2,7 @@
 // path with the full-screen return, the window cursor and the black window before the first frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "Support/NullEngine.h"
@@ -75,6 +76,34 @@ TEST(HgeWindowedToggle, FailingBackendKeepsTheMode) {
     engine.hge()->System_SetState(HGE_WINDOWED, false);
     EXPECT_TRUE(engine.hge()->System_GetState(HGE_WINDOWED));
     EXPECT_TRUE(engine.LogContains("Can't switch to full-screen mode"));
+}
+
+// A switch that the engine refuses after the veto allowed it is no toggle: false, no notification.
+TEST(HgeWindowedToggle, RefusedSwitchAnswersFalseAndSkipsTheNotification) {
+    struct Case {
+        const char* why;
+        std::function<void(NullEngine&, bool&)> toggle;
+    } cases[] = {
+        {"the backend fails",
+         [](NullEngine& engine, bool& toggled) {
+             engine.backend().SetSetWindowedFails(true);
+             toggled = engine.impl()->ToggleWindowedMode();
+         }},
+        {"a scene is being drawn",
+         [](NullEngine& engine, bool& toggled) {
+             engine.DrawScene([&] { toggled = engine.impl()->ToggleWindowedMode(); });
+         }},
+    };
+    for (const Case& c : cases) {
+        NullEngine engine;
+        Toggle::Install(engine.hge());
+        bool toggled = true;
+        c.toggle(engine, toggled);
+        EXPECT_FALSE(toggled) << c.why;
+        EXPECT_EQ(Toggle::asked, 1) << c.why;
+        EXPECT_EQ(Toggle::changed, 0) << c.why;
+        EXPECT_TRUE(engine.hge()->System_GetState(HGE_WINDOWED)) << c.why;
+    }
 }
 
 TEST(HgeWindowedToggle, AltEnterTogglesAndIsNotAKeyPress) {
@@ -171,6 +200,15 @@ TEST_F(HgeWinTab, VetoedSwitchStillSwallowsTheTab) {
     Toggle::allow = false;
     EXPECT_FALSE(PressWinTab());
     EXPECT_FALSE(Windowed());
+    EXPECT_TRUE(keys.sent.empty());
+    EXPECT_FALSE(engine.impl()->IsForcedWindowed());
+}
+
+TEST_F(HgeWinTab, FailedSwitchSwallowsTheTabAndSendsNothing) {
+    engine.backend().SetSetWindowedFails(true);
+    EXPECT_FALSE(PressWinTab());
+    EXPECT_FALSE(Windowed());
+    EXPECT_EQ(Toggle::changed, 0);
     EXPECT_TRUE(keys.sent.empty());
     EXPECT_FALSE(engine.impl()->IsForcedWindowed());
 }
