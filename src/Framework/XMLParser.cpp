@@ -1,7 +1,9 @@
 #include "Framework/XMLParser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Framework/Engine/hge.h"
 #include "Framework/GameLog.h"
@@ -20,6 +22,10 @@ void EngineLog(const std::string& line) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+const size_t kChunk = 1024;
+const size_t kGrowAfter = 64 * 1024;
+const size_t kLargestChunk = 16 * 1024 * 1024;
+
 }  // namespace
 
 XMLParser::XMLParser() : mText(new char[kTextSize]) { mText[0] = 0; }
@@ -36,7 +42,12 @@ void XMLParser::startElement(const XML_Char*, const XML_Char**) { ClearText(); }
 void XMLParser::endElement(const XML_Char*) { ClearText(); }
 
 void XMLParser::charData(const XML_Char* s, int len) {
-    if (len <= 0 || s[0] == '\t') return;
+    // An indented line comes as one chunk ("\t\tvalue"): its indentation goes, its text stays.
+    while (len > 0 && s[0] == '\t') {
+        ++s;
+        --len;
+    }
+    if (len <= 0) return;
     bool onlyBlanks = true;
     for (int i = 0; i < len && onlyBlanks; ++i) onlyBlanks = IsBlank(s[i]);
     if (onlyBlanks) return;
@@ -56,11 +67,18 @@ bool ParseXMLFile(const std::string& path, XMLParser& handler) {
     }
     bool ok = true;
     try {
-        char chunk[1024];
+        std::vector<char> chunk(kChunk);
+        size_t fed = 0;
         for (;;) {
-            size_t count = std::fread(chunk, 1, sizeof(chunk), file);
-            bool last = count < sizeof(chunk);
-            if (handler.XML_Parse(chunk, static_cast<int>(count), last) == XML_STATUS_ERROR) {
+            // Expat scans an unfinished token again with every chunk, so one huge token (a
+            // megabyte attribute) would cost quadratic time in kilobyte chunks. Past the size of
+            // any ordinary file the chunks grow with what was fed, which keeps that linear.
+            const size_t want = fed < kGrowAfter ? kChunk : std::min(fed, kLargestChunk);
+            if (chunk.size() < want) chunk.resize(want);
+            size_t count = std::fread(chunk.data(), 1, want, file);
+            bool last = count < want;
+            fed += count;
+            if (handler.XML_Parse(chunk.data(), static_cast<int>(count), last) == XML_STATUS_ERROR) {
                 char where[64];
                 // Columns counted from 1, as editors show them.
                 std::snprintf(where, sizeof(where), " at line %d, column %d", handler.XML_GetCurrentLineNumber(),

@@ -19,7 +19,8 @@ public:
 
     void startElement(const XML_Char* name, const XML_Char** atts) override;
     void endElement(const XML_Char* name) override;
-    // Drops the line breaks and indentation that expat delivers as chunks of their own.
+    // Drops the line breaks that expat delivers as chunks of their own and the tabs that begin
+    // a chunk (indentation).
     void charData(const XML_Char* s, int len) override;
 
     const char* GetText() const { return mText; }
@@ -31,8 +32,8 @@ protected:
     int mTextLength = 0;
 };
 
-// Feeds the file to the handler in 1024-byte chunks. Errors go to the engine log and the HTML log;
-// true when the whole file was parsed.
+// Feeds the file to the handler in 1024-byte chunks (larger ones past 64 KiB). Errors go to the
+// engine log and the HTML log; true when the whole file was parsed.
 bool ParseXMLFile(const std::string& path, XMLParser& handler);
 
 }  // namespace TessikFramework

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -80,7 +81,9 @@ TEST(XMLParserTest, TextBufferDropsBreaksAndIndentationChunks) {
         {"<v>12\n34</v>", "1234"},          // line feeds come as chunks of their own
         {"<v>\r\n\t\t</v>", ""},            // nothing but indentation
         {"<v>a b</v>", "a b"},              // inner blanks stay
-        {"<v>\tx</v>", ""},                 // a chunk that begins with a tab is indentation
+        {"<v>\tx</v>", "x"},                // the tabs that begin a chunk are indentation
+        {"<v>\n\t\tlong\n\t\ttext\n\t</v>", "longtext"},  // indented lines keep their text
+        {"<v>\t\t\t</v>", ""},
         {"<v>a<b/>c</v>", "c"},             // every tag empties the buffer
         {"<v>&lt;&amp;</v>", "<&"},
     };
@@ -196,6 +199,44 @@ TEST_F(ParseXMLFileTest, WholeFileInChunksOfAKilobyte) {
         EXPECT_TRUE(ParseXMLFile(path, parser)) << size;
         EXPECT_EQ(std::vector<std::string>({"<r", "/r[]"}), parser.events);
     }
+}
+
+// Counts the pieces of character data and keeps the length of each attribute value.
+class CountingParser : public XMLParser {
+public:
+    size_t textPieces = 0;
+    std::vector<size_t> valueLengths;
+    void startElement(const XML_Char* name, const XML_Char** atts) override {
+        XMLParser::startElement(name, atts);
+        for (int i = 0; atts && atts[i]; i += 2) valueLengths.push_back(std::strlen(atts[i + 1]));
+    }
+    void charData(const XML_Char* s, int len) override {
+        ++textPieces;
+        XMLParser::charData(s, len);
+    }
+};
+
+// Expat hands the text of each chunk over as it comes, so the pieces show how the file was fed:
+// kilobyte chunks for ordinary files, far fewer and larger ones for a huge file, where kilobyte
+// chunks would make expat scan an unfinished token again with each one.
+TEST_F(ParseXMLFileTest, OrdinaryFilesGoInKilobytesAndHugeTokensInGrowingChunks) {
+    const std::string text(60 * 1024, 't');
+    std::string path = engine.WriteFile("ordinary.xml", "<r>" + text + "</r>");
+    CountingParser ordinary;
+    EXPECT_TRUE(ParseXMLFile(path, ordinary));
+    EXPECT_GE(ordinary.textPieces, text.size() / 1024);
+
+    const size_t huge = 4u << 20;
+    path = engine.WriteFile("hugetext.xml", "<r>" + std::string(huge, 't') + "</r>");
+    CountingParser hugeText;
+    EXPECT_TRUE(ParseXMLFile(path, hugeText));
+    EXPECT_LT(hugeText.textPieces, 200u);
+
+    // One attribute of 4 MiB: a single token across the whole file.
+    path = engine.WriteFile("hugeattr.xml", "<r a=\"" + std::string(huge, 'x') + "\"/>");
+    CountingParser hugeAttribute;
+    EXPECT_TRUE(ParseXMLFile(path, hugeAttribute));
+    EXPECT_EQ(std::vector<size_t>{huge}, hugeAttribute.valueLengths);
 }
 
 TEST_F(ParseXMLFileTest, MissingFileWritesOnlyTheEngineLog) {
