@@ -15,6 +15,7 @@
 #include "Framework/EntityManager.h"
 #include "Framework/GameLog.h"
 #include "Framework/StringManager.h"
+#include "Framework/Utils.h"
 #include "Platform/System/DataPath.h"
 #include "Platform/System/KnownFolders.h"
 #include "Platform/System/MessageBox.h"
@@ -215,6 +216,7 @@ bool CEngine::Frame() {
     m_hge->Input_GetMousePos(&m_mouseX, &m_mouseY);
     if (m_entityManager) m_entityManager->Update(dt);
     if (m_audioManager) m_audioManager->Update(dt);
+    ReportFailedBrowserLaunches();
     Update(dt);
     return m_exitFlag;
 }

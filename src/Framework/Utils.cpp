@@ -170,7 +170,13 @@ std::vector<std::string> SplitString(const std::string& text, const std::vector<
 }
 
 void OpenURL(const std::string& url) {
+    ReportFailedBrowserLaunches();
     if (!Platform::OpenWebAddress(url)) GetGameLog()->Error("Couldn't run browser with url: " + url);
+}
+
+void ReportFailedBrowserLaunches() {
+    for (const Platform::FinishedWebLaunch& launch : Platform::TakeFinishedWebLaunches())
+        if (!launch.succeeded) GetGameLog()->Error("Couldn't run browser with url: " + launch.url);
 }
 
 std::vector<BezierKey> ComputeBezierKeys(float p0x, float p0y, float p1x, float p1y, float p3x, float p3y,

@@ -47,8 +47,12 @@ std::vector<std::string> ExplodeString(const std::string& text, const std::strin
 // Pieces that each end with (and keep) one of the separators; the longest wins at one position.
 std::vector<std::string> SplitString(const std::string& text, const std::vector<std::string>& separators);
 
-// Opens the address in the user's browser; a failure is only logged.
+// Opens the address in the user's browser; a failure is only logged. An opener that starts but
+// then fails (no handler, a bad address) is logged by ReportFailedBrowserLaunches.
 void OpenURL(const std::string& url);
+// Writes the Error row of every launch whose opener has failed since the last call. On the game's
+// thread (the frame calls it), since the HTML log has no lock.
+void ReportFailedBrowserLaunches();
 
 // One sample of a cubic Bezier curve: the key time and the point.
 struct BezierKey {

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "Framework/Engine/hgeSprite.h"
 #include "Framework/Engine/hgeVector.h"
 #include "Framework/GameLog.h"
 #include "Support/NullEngine.h"
+#include "Support/ScopedEnv.h"
 #include "Platform/System/OpenUrl.h"
 
 namespace fs = std::filesystem;
@@ -240,6 +244,39 @@ TEST(UtilsOpenURLTest, AFailedLaunchWritesAnErrorRow) {
     Platform::SetUrlOpenerProgram(nullptr);
     std::string log = ReadFile(dir + "/Log.html");
     EXPECT_NE(log.find("Couldn't run browser with url: http://example.invalid/%d%s"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// xdg-open starts but finds nothing to open the address with (status 3): the game's thread
+// writes the row on its next look, once.
+TEST(UtilsOpenURLTest, AnOpenerThatFailsLaterWritesTheErrorRowOnce) {
+    std::string dir = TempFolder("url-status");
+    GetGameLog()->SetPath(dir + "/Log.html");
+    GetGameLog()->WriteHeader();
+    fs::create_directories(dir + "/bin");
+    const std::string opener = dir + "/bin/xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nexit 3\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    ScopedEnv env;
+    env.Set("PATH", (dir + "/bin:" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "")).c_str());
+    Platform::SetUrlOpenerProgram(nullptr);
+
+    const std::string row = "Couldn't run browser with url: http://example.invalid/none";
+    OpenURL("http://example.invalid/none");
+    size_t found = 0;
+    for (int i = 0; i < 1000 && found == 0; ++i) {
+        ReportFailedBrowserLaunches();
+        const std::string log = ReadFile(dir + "/Log.html");
+        for (size_t at = log.find(row); at != std::string::npos; at = log.find(row, at + 1)) ++found;
+        if (found == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(found, 1u);
+    ReportFailedBrowserLaunches();
+    std::string log = ReadFile(dir + "/Log.html");
+    size_t after = 0;
+    for (size_t at = log.find(row); at != std::string::npos; at = log.find(row, at + 1)) ++after;
+    EXPECT_EQ(after, 1u);
+    GetGameLog()->SetPath("");
     fs::remove_all(dir);
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -18,7 +19,25 @@ namespace {
 std::mutex g_programMutex;
 std::string g_program = "xdg-open";
 
+// Filled by the reaper threads; never destroyed, since a reaper may outlive static destruction.
+struct FinishedLaunches {
+    std::mutex mutex;
+    std::vector<FinishedWebLaunch> list;
+};
+FinishedLaunches& Finished() {
+    static FinishedLaunches* finished = new FinishedLaunches;
+    return *finished;
+}
+
 }  // namespace
+
+std::vector<FinishedWebLaunch> TakeFinishedWebLaunches() {
+    FinishedLaunches& finished = Finished();
+    std::lock_guard<std::mutex> lock(finished.mutex);
+    std::vector<FinishedWebLaunch> taken;
+    taken.swap(finished.list);
+    return taken;
+}
 
 void SetUrlOpenerProgram(const char* program) {
     std::lock_guard<std::mutex> lock(g_programMutex);
@@ -55,11 +74,17 @@ bool OpenWebAddress(const std::string& url) {
     if (rc != 0) return false;
 
     // xdg-open may stay until the browser quits; reap it off the game's thread so the game
-    // neither waits nor leaves a zombie behind.
-    std::thread([pid] {
+    // neither waits nor leaves a zombie behind. How it ended is collected by the game's thread.
+    Finished();
+    std::thread([pid, url] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t done;
+        while ((done = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        const bool succeeded = done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        FinishedLaunches& finished = Finished();
+        std::lock_guard<std::mutex> lock(finished.mutex);
+        finished.list.push_back({url, succeeded});
     }).detach();
     return true;
 }

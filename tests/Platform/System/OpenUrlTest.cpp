@@ -74,3 +74,34 @@ TEST_F(OpenUrlTest, MissingOpenerFails) {
     Platform::SetUrlOpenerProgram("skellan-no-such-program-on-path");
     EXPECT_FALSE(Platform::OpenWebAddress("http://example.org/"));
 }
+
+// How each opener ended, collected off the thread that reaps it.
+TEST_F(OpenUrlTest, HowTheOpenerEndedIsCollectedOnce) {
+    struct Case {
+        const char* body;
+        bool succeeded;
+    } cases[] = {
+        {"exit 0", true},
+        {"exit 3", false},  // xdg-open: no tool for the address
+        {"kill -9 $$", false},
+    };
+    for (const Case& c : cases) {
+        const fs::path opener = root / "opener-status.sh";
+        std::ofstream(opener) << "#!/bin/sh\n" << c.body << "\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        Platform::SetUrlOpenerProgram(opener.c_str());
+        const std::string url = std::string("http://example.org/") + c.body;
+        ASSERT_TRUE(Platform::OpenWebAddress(url)) << c.body;
+
+        std::vector<Platform::FinishedWebLaunch> mine;
+        for (int i = 0; i < 1000 && mine.empty(); ++i) {
+            for (const Platform::FinishedWebLaunch& launch : Platform::TakeFinishedWebLaunches())
+                if (launch.url == url) mine.push_back(launch);
+            if (mine.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(mine.size(), 1u) << c.body;
+        EXPECT_EQ(mine[0].succeeded, c.succeeded) << c.body;
+        for (const Platform::FinishedWebLaunch& launch : Platform::TakeFinishedWebLaunches())
+            EXPECT_NE(launch.url, url) << "collected twice";
+    }
+}
