@@ -411,3 +411,35 @@ TEST_F(MixerTest, AStopAndPlayWhileTheEndIsRenderedIsNotLost) {
     Mix(100);
     EXPECT_FALSE(other->isPlaying());
 }
+
+// A source that mixes the device again from inside its own read, as a second caller of Mix would.
+class ReentrantSource : public RampSource {
+public:
+    ReentrantSource() : RampSource(1000, 2, kRate) {}
+    int read(int frameCount, void* buffer) override {
+        if (device) {
+            std::vector<float> inner(64);
+            device->Mix(inner.data(), 32);
+        }
+        return RampSource::read(frameCount, buffer);
+    }
+    audiere::MixerDevice* device = nullptr;
+};
+
+// Mix holds the render lock of every stream it mixes: a second Mix meanwhile would wait on itself
+// for ever. Debug builds stop at once and say why.
+TEST_F(MixerTest, ASecondCallerOfMixIsStoppedInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "checked in debug builds only";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto* source = new ReentrantSource;
+            OutputStreamPtr stream(device->openStream(source));
+            source->device = device.get();
+            stream->play();
+            Mix(64);
+        },
+        "single caller");
+}

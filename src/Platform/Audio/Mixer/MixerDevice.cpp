@@ -1,6 +1,7 @@
 #include "Platform/Audio/Mixer/MixerDevice.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "Platform/Audio/Decoder/BufferSource.h"
 #include "Platform/Audio/Mixer/MixerStream.h"
@@ -46,6 +47,16 @@ void MixerDevice::Detach(MixerStream* stream) {
 
 void MixerDevice::Mix(float* out, int frameCount) {
     if (frameCount <= 0) return;
+    const bool alreadyMixing = m_mixing.exchange(true, std::memory_order_acquire);
+    assert(!alreadyMixing && "MixerDevice::Mix has a single caller");
+    (void)alreadyMixing;
+    struct Done {
+        std::atomic<bool>& mixing;
+        bool owner;
+        ~Done() {
+            if (owner) mixing.store(false, std::memory_order_release);
+        }
+    } done{m_mixing, !alreadyMixing};
     std::fill(out, out + 2 * static_cast<size_t>(frameCount), 0.0f);
 
     // Take what the game asked for under the lock, then decode and mix without it. Each stream

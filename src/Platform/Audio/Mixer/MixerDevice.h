@@ -7,6 +7,7 @@
 // so the game thread never waits for a decoder.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -28,7 +29,9 @@ public:
     int GetSampleRate() const { return m_rate; }
 
     // Writes frameCount frames of interleaved stereo float (the sum of the playing streams,
-    // clamped to -1..1) into out. From one thread at a time.
+    // clamped to -1..1) into out. Mix has a single caller: it holds the render lock of every
+    // stream it mixes at once, so a second Mix at the same time (or one from inside a source's
+    // read) would deadlock. Debug builds assert it.
     void Mix(float* out, int frameCount);
 
     // The formats a stream can play: mono or stereo, 8 or 16 bits, any positive rate.
@@ -57,6 +60,7 @@ private:
     std::mutex m_lock;
     std::vector<MixerStream*> m_streams;  // guarded by m_lock
     std::vector<Job> m_jobs;              // Mix's own
+    std::atomic<bool> m_mixing{false};    // set while Mix runs
 };
 
 }  // namespace audiere
