@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -152,6 +154,84 @@ TEST_F(FontTest, GlyphsLandOnTruncatedWholePixels) {
         EXPECT_FLOAT_EQ(c.ay, placed[0].y) << c.y;
         EXPECT_FLOAT_EQ(c.bx, placed[1].x) << c.x;
         EXPECT_FLOAT_EQ(20, placed[1].w);
+    }
+}
+
+// Rotation, scale, proportion, tracking and spacing together, on centred two-line texts: every
+// glyph's quad is where the font's formulas put it. The block turns about (x, y); the pen starts
+// at minus half the line width (truncated); each glyph is placed at the truncated sum of (x, y)
+// and the turned pen vector (ox, -height / 2), and drawn turned, scale * proportion wide and
+// scale high; each line is |trunc(height * scale * spacing)| lower, straight down the screen.
+TEST_F(FontTest, TransformedCentredLinesFollowTheFormulas) {
+    struct Glyph {
+        char c;
+        float pre, width, post, height;
+    };
+    const Glyph glyphs[] = {{'A', 1, 10, 2, 16}, {'B', 0, 20, 0, 16}, {' ', 0, 5, 0, 16},
+                            {'W', 0, 101, 0, 16}, {'i', -1, 3, 0, 12}};
+    auto glyphOf = [&](char c) {
+        for (const Glyph& g : glyphs)
+            if (g.c == c) return g;
+        ADD_FAILURE() << "no glyph " << c;
+        return glyphs[0];
+    };
+    struct Case {
+        const char* text;
+        float x, y, rotation, scale, proportion, tracking, spacing;
+    } cases[] = {
+        {"AB\nWi", 300.5f, 200.25f, 0.5f, 2.0f, 0.75f, 3.0f, 1.5f},
+        {"BA\nA", 120.0f, 90.75f, -1.2f, 0.5f, 2.0f, -1.0f, 2.25f},
+        {"iW\nB B", 512.25f, 384.5f, 3.14159265f, 1.5f, 1.0f, 0.5f, 0.8f},
+        {"A\nB", 40.0f, 40.0f, 0.0f, 1.0f, 1.25f, 2.0f, -1.0f},  // a negative spacing still steps down
+    };
+    const float height = 16;
+    for (const Case& c : cases) {
+        font->SetRotation(c.rotation);
+        font->SetScale(c.scale);
+        font->SetProportion(c.proportion);
+        font->SetTracking(c.tracking);
+        font->SetSpacing(c.spacing);
+        engine.ClearRecords();
+        engine.DrawScene([&] { font->Render(c.x, c.y, HGETEXT_CENTER, c.text); });
+        const std::vector<TestSupport::DrawnQuad> quads = engine.Quads();
+
+        const float hs = c.scale * c.proportion, vs = c.scale;
+        const float cs = std::cos(c.rotation), sn = std::sin(c.rotation);
+        std::vector<std::array<float, 8>> expected;
+        float y = c.y;
+        std::string text = c.text;
+        for (size_t start = 0; start <= text.size();) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = text.substr(start, end - start);
+            float lineWidth = 0;
+            for (char ch : line) {
+                const Glyph g = glyphOf(ch);
+                lineWidth += g.pre + g.width + g.post + c.tracking;
+            }
+            lineWidth = lineWidth > 0 ? lineWidth * c.scale * c.proportion : 0;
+            float ox = -std::trunc(lineWidth * 0.5f);
+            for (char ch : line) {
+                const Glyph g = glyphOf(ch);
+                ox += g.pre * hs;
+                const float oy = -height * 0.5f;
+                const float px = std::trunc(c.x + (ox * cs - oy * sn));
+                const float py = std::trunc(y + (ox * sn + oy * cs));
+                const float wx = g.width * hs * cs, wy = g.width * hs * sn;
+                const float hx = -g.height * vs * sn, hy = g.height * vs * cs;
+                expected.push_back({px, py, px + wx, py + wy, px + wx + hx, py + wy + hy, px + hx, py + hy});
+                ox += (g.post + g.width + c.tracking) * hs;
+            }
+            y += std::fabs(std::trunc(height * c.scale * c.spacing));
+            start = end + 1;
+        }
+
+        ASSERT_EQ(expected.size(), quads.size()) << c.text;
+        for (size_t i = 0; i < quads.size(); ++i)
+            for (int v = 0; v < 4; ++v) {
+                EXPECT_NEAR(expected[i][2 * v], quads[i].v[v].x, 1e-3f) << c.text << " glyph " << i << " corner " << v;
+                EXPECT_NEAR(expected[i][2 * v + 1], quads[i].v[v].y, 1e-3f) << c.text << " glyph " << i << " corner " << v;
+            }
     }
 }
 
