@@ -234,4 +234,25 @@ TEST_F(EntityScriptTest, GetPositionWantsAnAutoRegisteringEntityWhileGetPosTakes
     EXPECT_EQ(ErrorRows().size(), 1u);
 }
 
+TEST_F(EntityScriptTest, AParentThatWouldCloseALoopIsRefusedAndTheScriptGoesOn) {
+    EXPECT_EQ(Run(R"(
+        local a = CreateAutoRegisterEntity()
+        local b = CreateAutoRegisterEntity()
+        local c = CreateAutoRegisterEntity()
+        a:SetName("a") b:SetName("b") c:SetName("c")
+        b:AttachTo(a)
+        c:AttachTo(b)
+        a:AttachTo(a)
+        a:AttachTo(c)
+        a:SetX(1)
+        result = tostring(c:GetScrX()) .. " " .. tostring(b:GetScrPosZ())
+    )"), "1 0");
+    EXPECT_EQ(WarningRows().size(), 2u);
+    EXPECT_TRUE(ErrorRows().empty());
+    const auto& pending = engine.Manager().GetPending();
+    ASSERT_EQ(pending.size(), 3u);
+    EXPECT_EQ(pending[0]->GetParent(), nullptr);
+    EXPECT_EQ(pending[2]->GetFullName(), "a.b.c");
+}
+
 }  // namespace
