@@ -36,12 +36,15 @@ DWORD GetVertexColor(const hgeAnimation& animation, int vertex) {
 std::string GetColorStr(const hgeAnimation& animation) { return ColorToString(animation.GetColor(0)); }
 
 // Scrolls a whole-image rectangle; the texture's wrapping repeats the image past its edges.
+// The sprite's rectangle is set as it is: showing the frame again would move an offset rectangle
+// back to the texture's left edge.
 void ChangeTextureRect(hgeAnimation& animation, float dx, float dy) {
     float width = 0, height = 0;
     GetTextureImageSize(animation.GetTexture(), &width, &height);
     float x = 0, y = 0, w = 0, h = 0;
     animation.GetTextureRect(&x, &y, &w, &h);
-    animation.SetTextureRect(WrapTextureOffset(x + dx, width), WrapTextureOffset(y + dy, height), width, height);
+    animation.hgeSprite::SetTextureRect(WrapTextureOffset(x + dx, width), WrapTextureOffset(y + dy, height), width,
+                                        height, true);
 }
 
 }  // namespace

@@ -44,7 +44,10 @@ void CSpriteEntity::SetSprite(hgeSprite* sprite) {
 
 void CSpriteEntity::SetSpriteCopy(const hgeSprite& sprite) {
     hgeSprite* copy = CopySprite(sprite);
+    // A copy of our own sprite draws our texture still: the count must outlive the old sprite.
+    const CResourceManager::TexturePointer texture = m_texture;
     ReleaseSprite();
+    if (!texture.IsEmpty() && copy->GetTexture() == static_cast<HTEXTURE>(texture.Get())) m_texture = texture;
     m_sprite = copy;
     m_ownsSprite = true;
     m_color = m_sprite->GetColor(0);

@@ -267,6 +267,22 @@ TEST_F(AnimationScriptTest, ChangeTextureRectScrollsAWholeImageRectangleAndAlway
         }
     }
 
+    // What is drawn scrolls with the rectangle: the frame offset is not applied again over it.
+    const std::string square = Image("square.png", 64, 32);
+    Give(CreateAnimationByTextureName(square), "s");
+    for (const char* code : {"s:ChangeTextureRect(16, 8)", "s:ChangeTextureRect(32, 16)"}) {
+        EXPECT_EQ(Run(code), "") << code;
+        float x = 0, y = 0, w = 0, h = 0;
+        made.back()->GetTextureRect(&x, &y, &w, &h);
+        hge.ClearRecords();
+        hge.DrawScene([&] { made.back()->Render(100, 100); });
+        const std::vector<TestSupport::DrawnQuad> quads = hge.Quads();
+        ASSERT_EQ(quads.size(), 1u) << code;
+        EXPECT_FLOAT_EQ(quads[0].v[0].tx, x / 64) << code;
+        EXPECT_FLOAT_EQ(quads[0].v[0].ty, y / 32) << code;
+        EXPECT_FLOAT_EQ(quads[0].v[2].tx, (x + 64) / 64) << code;
+    }
+
     // No texture: the size is 0 and nothing wraps, however far.
     Give(new CAnimation(CAnimation::TextureHandle(), 1, 1, 0, 0, 8, 8), "n");
     EXPECT_EQ(Run("n:ChangeTextureRect(5, 1e30)"), "");

@@ -291,6 +291,14 @@ TEST_F(SpriteEntityDrawTest, AnEntityKeepsItsTextureWhileItsSpriteOrAnimationUse
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].tex, texture);
 
+    // A copy of its own sprite still draws the texture, which stays for it.
+    sprite->SetSpriteCopy(*sprite->GetSprite());
+    EXPECT_TRUE(resources->HasTextureEntry(whole));
+    EXPECT_NE(hge.backend().FindTexture(texture), nullptr);
+    quads = Draw();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].tex, texture);
+
     // A copy of a counted animation counts the texture itself: the original may go.
     CAnimation* original = CreateAnimationByTextureName(whole);
     CSpriteEntity* copied = Add(new CSpriteEntity);
