@@ -345,11 +345,15 @@ bool ImageDecoder::Decode(const unsigned char* data, size_t size, std::vector<ui
         error = std::string("not an image we can read (") + (reason ? reason : "unknown") + ")";
         return false;
     }
-    if (!SizeAllowed(w, h)) {
-        error = "image size " + std::to_string(w) + " x " + std::to_string(h) + " is not allowed";
+    // A BMP stored top row first has a negative height, which the header query passes on as it
+    // is; the decoder takes its magnitude.
+    long long rows = h;
+    if (rows < 0 && data[0] == 'B' && size >= 2 && data[1] == 'M') rows = -rows;
+    if (!SizeAllowed(w, rows)) {
+        error = "image size " + std::to_string(w) + " x " + std::to_string(rows) + " is not allowed";
         return false;
     }
-    if (!LongEnough(data, size, w, h)) {
+    if (!LongEnough(data, size, w, rows)) {
         error = "the file is shorter than the pixels its header claims";
         return false;
     }

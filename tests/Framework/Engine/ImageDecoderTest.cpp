@@ -4,6 +4,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "Framework/Engine/ImageDecoder.h"
@@ -73,6 +74,15 @@ Bytes StbImage(const std::string& format, int width, int height) {
     return out;
 }
 
+// The same BMP stored top row first: its height field negated.
+Bytes TopDown(Bytes bmp) {
+    int32_t height = 0;
+    std::memcpy(&height, &bmp[22], 4);
+    height = -height;
+    std::memcpy(&bmp[22], &height, 4);
+    return bmp;
+}
+
 // A Huffman table segment with the given 16 counts; values holds the codes actually present.
 Bytes Dht(const std::vector<int>& counts, size_t values, size_t declaredLength = 0) {
     const size_t length = declaredLength ? declaredLength : 2 + 17 + values;
@@ -119,6 +129,7 @@ TEST_F(ImageDecoderTest, HeadersThatPromiseTooMuchAreRefused) {
         {"norleruns.tga", TgaHeader(10, 1024, 1024, 32) + TgaRuns(1000), "shorter than the pixels"},
         {"nopalette.tga", TgaHeader(1, 8, 8, 8, 256, 24) + Bytes(64, 0), "shorter than the pixels"},
         {"headeronly.bmp", Bytes(bmp.begin(), bmp.begin() + 54), "shorter than the pixels"},
+        {"headeronly-topdown.bmp", TopDown(Bytes(bmp.begin(), bmp.begin() + 54)), "shorter than the pixels"},
         {"headeronly.ppm", Bytes(pnm.begin(), pnm.end()), "shorter than the pixels"},
         {"dht-sum.jpg", Hex("ffd8ffc40101013eff"), "Huffman table"},
         {"dht-257.jpg", soi + Dht(tooMany, 257) + eoi, "has 257 codes"},
@@ -148,6 +159,7 @@ TEST_F(ImageDecoderTest, HonestFilesStillLoad) {
         {"widest.tga", TgaHeader(2, 16384, 1, 32) + Bytes(16384 * 4, 0x40), 16384, 1},
         {"at-the-cap.tga", TgaHeader(10, 4096, 4096, 32) + TgaRuns(4096u * 4096u), 4096, 4096},
         {"image.bmp", StbImage("bmp", 3, 2), 3, 2},
+        {"topdown.bmp", TopDown(StbImage("bmp", 3, 2)), 3, 2},
         {"image.png", StbImage("png", 3, 2), 3, 2},
         {"image.jpg", StbImage("jpg", 16, 16), 16, 16},
         {"image.ppm", Bytes(ppm.begin(), ppm.end()) + Bytes(3 * 2 * 3, 0x7F), 3, 2},
