@@ -79,10 +79,8 @@ bool ParseXMLFile(const std::string& path, XMLParser& handler) {
             bool last = count < want;
             fed += count;
             if (handler.XML_Parse(chunk.data(), static_cast<int>(count), last) == XML_STATUS_ERROR) {
-                char where[64];
-                // Columns counted from 1, as editors show them.
-                std::snprintf(where, sizeof(where), " at line %d, column %d", handler.XML_GetCurrentLineNumber(),
-                              handler.XML_GetCurrentColumnNumber() + 1);
+                char where[32];
+                std::snprintf(where, sizeof(where), " at line %d", handler.XML_GetCurrentLineNumber());
                 const char* reason = XML_ErrorString(handler.XML_GetErrorCode());
                 std::string message = "XML Error (" + path + "): " + (reason ? reason : "unknown error") + where;
                 EngineLog("ERROR: " + message + "\n");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Framework/GameLog.h"
+#include "Support/LogRows.h"
 #include "Support/NullEngine.h"
 
 using TessikFramework::ParseXMLFile;
@@ -247,15 +248,14 @@ TEST_F(ParseXMLFileTest, MissingFileWritesOnlyTheEngineLog) {
     EXPECT_EQ(std::string::npos, HtmlLog().find("nothing.xml"));
 }
 
-TEST_F(ParseXMLFileTest, MalformedFileIsReportedToBothLogsWithLineAndColumn) {
+TEST_F(ParseXMLFileTest, MalformedFileIsReportedToBothLogsWithTheLine) {
     std::string path = engine.WriteFile("bad.xml", "<r>\n  <a>\n  </b>\n</r>\n");
     RecordingParser parser;
     EXPECT_FALSE(ParseXMLFile(path, parser));
-    const std::string message = "XML Error (" + path + "): mismatched tag at line 3, column 5";
-    EXPECT_TRUE(engine.LogContains("ERROR: " + message)) << engine.LogText();
-    std::string html = HtmlLog();
-    EXPECT_NE(std::string::npos, html.find(message)) << html;
-    EXPECT_EQ(std::string::npos, html.find("ERROR: " + message));
+    const std::string message = "XML Error (" + path + "): mismatched tag at line 3";
+    EXPECT_TRUE(engine.LogContains("ERROR: " + message + "\n")) << engine.LogText();
+    const std::vector<std::string> rows = TestSupport::LogPageRows(HtmlLog());
+    EXPECT_EQ(std::vector<std::string>{"Error: " + message}, rows);
 }
 
 TEST_F(ParseXMLFileTest, HandlerExceptionIsAnUnknownErrorInBothLogs) {
