@@ -84,17 +84,25 @@ void hgeFontEx::RenderBox(float x, float y, float w, float h, int align, const c
 }
 
 void hgeFontEx::printf(float x, float y, int align, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof(buffer), format ? format : "", args);
-    va_end(args);
+    // A null format gives an empty text.
+    buffer[0] = 0;
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof(buffer), format, args);
+        va_end(args);
+    }
     Render(x, y, align, buffer);
 }
 
 void hgeFontEx::printfb(float x, float y, float w, float h, int align, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof(buffer), format ? format : "", args);
-    va_end(args);
+    // A null format gives an empty text.
+    buffer[0] = 0;
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof(buffer), format, args);
+        va_end(args);
+    }
     RenderWrappedBuffer(x, y, w, h, align);
 }

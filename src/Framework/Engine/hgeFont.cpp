@@ -60,17 +60,25 @@ void hgeFont::RenderBox(float x, float y, float w, float h, int align, const cha
 }
 
 void hgeFont::printf(float x, float y, int align, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof(buffer), format ? format : "", args);
-    va_end(args);
+    // A null format gives an empty text.
+    buffer[0] = 0;
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof(buffer), format, args);
+        va_end(args);
+    }
     Render(x, y, align, buffer);
 }
 
 void hgeFont::printfb(float x, float y, float w, float h, int align, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof(buffer), format ? format : "", args);
-    va_end(args);
+    // A null format gives an empty text.
+    buffer[0] = 0;
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof(buffer), format, args);
+        va_end(args);
+    }
     RenderWrappedBuffer(x, y, w, h, align);
 }
