@@ -278,6 +278,24 @@ TEST_F(FontTest, TextsBeyondTheSharedBufferAreCut) {
     EXPECT_EQ(6u, literal.size());
 }
 
+TEST_F(FontTest, ANullFormatDrawsNothingOfTheTextBefore) {
+    hgeFont engineFont(fontPath.c_str());
+    const char* noFormat = nullptr;
+    struct Case {
+        const char* name;
+        std::function<void(const char*)> print;
+    } cases[] = {
+        {"hgeFontEx::printf", [&](const char* f) { font->printf(0, 0, HGETEXT_LEFT, f, "AB"); }},
+        {"hgeFontEx::printfb", [&](const char* f) { font->printfb(0, 0, 1e9f, 0, HGETEXT_LEFT, f, "AB"); }},
+        {"hgeFont::printf", [&](const char* f) { engineFont.printf(0, 0, HGETEXT_LEFT, f, "AB"); }},
+        {"hgeFont::printfb", [&](const char* f) { engineFont.printfb(0, 0, 1e9f, 0, HGETEXT_LEFT, f, "AB"); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(2u, Draw([&] { c.print("%s"); }).size()) << c.name;
+        EXPECT_EQ(0u, Draw([&] { c.print(noFormat); }).size()) << c.name;
+    }
+}
+
 TEST_F(FontTest, EveryLoadedBitmapIsFreedWithTheFont) {
     size_t before = Textures();
     std::string path = WriteFont("two.fnt",
