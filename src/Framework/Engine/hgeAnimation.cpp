@@ -1,5 +1,20 @@
 #include "Framework/Engine/hgeAnimation.h"
 
+#include <cmath>
+
+namespace {
+
+// Rectangles come from scripts; a float past the integer range must not reach a conversion.
+long long ToWholePixels(float v) {
+    if (std::isnan(v)) return 0;
+    const float limit = 1e15f;
+    if (v > limit) return static_cast<long long>(limit);
+    if (v < -limit) return -static_cast<long long>(limit);
+    return static_cast<long long>(v);
+}
+
+}  // namespace
+
 hgeAnimation::hgeAnimation(HTEXTURE tex, int nframes, float FPS, float x, float y, float w, float h)
     : hgeSprite(tex, x, y, w, h),
       orig_width(tex ? hge->Texture_GetWidth(tex, true) : 0),
@@ -100,14 +115,14 @@ void hgeAnimation::SetFrame(int n) {
     nCurFrame = n;
 
     float x1 = tx + n * width, y1 = ty;
-    int frameW = int(width);
+    long long frameW = ToWholePixels(width);
     // Frames past the right edge continue in the rows below, from the texture's left edge.
     if (frameW > 0 && x1 > orig_width - width) {
-        int ncols = orig_width / frameW;
+        long long ncols = orig_width / frameW;
         if (ncols < 1) ncols = 1;
-        n -= int(orig_width - tx) / frameW;
-        x1 = width * (n % ncols);
-        y1 += height * (1 + n / ncols);
+        long long k = n - ToWholePixels(orig_width - tx) / frameW;
+        x1 = width * float(k % ncols);
+        y1 += height * float(1 + k / ncols);
     }
     SetTexCoords(x1 / tex_width, y1 / tex_height, (x1 + width) / tex_width, (y1 + height) / tex_height);
 }

@@ -1,6 +1,7 @@
 // hgeAnimation on the Null backend: frame layout, playing modes and frame selection.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,6 +204,16 @@ TEST_F(AnimationTest, DegenerateSettingsNeitherCrashNorHang) {
     hgeAnimation thin(tex, 4, 10, 0, 0, 0, 32);  // zero-width frames: no wrapping arithmetic
     thin.SetFrame(3);
     EXPECT_EQ(thin.GetFrame(), 3);
+
+    // Rectangles far past the integer range, as a script may set them.
+    for (float far : {1e20f, -1e20f, std::nanf("")}) {
+        hgeAnimation huge(tex, 4, 10, far, 0, 32, 32);
+        huge.SetFrame(3);
+        EXPECT_EQ(huge.GetFrame(), 3) << far;
+        hgeAnimation wide(tex, 4, 10, 0, 0, far, 32);
+        wide.SetFrame(2);
+        EXPECT_EQ(wide.GetFrame(), 2) << far;
+    }
 
     hgeAnimation untextured(0, 4, 10, 0, 0, 32, 32);
     untextured.SetFrame(3);
