@@ -14,10 +14,7 @@ CEntity::CEntity() : m_engine(TessikFramework::GetEngine()) {}
 
 CEntity::~CEntity() {
     // An entity the manager does not own (one Lua's collector frees) may still sit in its lists.
-    // Only the live engine's manager is asked: an entity may outlive the engine it was made with.
-    if (m_engine && m_engine == TessikFramework::GetEngine()) {
-        if (EntityManager* manager = m_engine->GetEntityManager()) manager->ForgetEntity(this);
-    }
+    if (EntityManager* manager = GetEntityManager()) manager->ForgetEntity(this);
     Detach();
     // The children live on as roots.
     for (CEntity* child : m_children) child->m_parent = nullptr;
@@ -256,6 +253,10 @@ void CEntity::UpdateVisibility() {
 
 std::string CEntity::GetFullName() const { return m_parent ? m_parent->GetFullName() + "." + m_name : m_name; }
 
-EntityManager* CEntity::GetEntityManager() const { return m_engine ? m_engine->GetEntityManager() : nullptr; }
+EntityManager* CEntity::GetEntityManager() const {
+    // Only the live engine is asked: an entity the collector owns may outlive the engine it was
+    // made with, and a script may still call it then.
+    return m_engine && m_engine == TessikFramework::GetEngine() ? m_engine->GetEntityManager() : nullptr;
+}
 
 }  // namespace TessikFramework

@@ -104,7 +104,8 @@ public:
     CEngine* GetEngine() const { return m_engine; }
     // Null while the engine has not created its manager yet (start-up scripts build entities
     // before CEngine::Init): the render-list and re-sort notifications are then skipped, and the
-    // manager that adopts the entity later puts it into its render list.
+    // manager that adopts the entity later puts it into its render list. Null too once the
+    // engine it was made with is gone.
     EntityManager* GetEntityManager() const;
 
 private:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Entities/ButtonListener.h"
 #include "Framework/CEngine.h"
 #include "Framework/EntityManager.h"
 #include "Support/NullEngine.h"
@@ -369,6 +370,16 @@ TEST_F(GUIEntityTest, TheListHoldsExactlyTheGUIEntitiesNotYetDestroyed) {
     Frames();  // the purge deletes it
     EXPECT_EQ(g_GUIEntities.size(), before + 1);
     EXPECT_EQ(g_GUIEntities.back(), b);
+}
+
+// Senders that respect the flag send nothing while it is off, so a listener must start with it on.
+TEST(ButtonListenerTest, InputIsAllowedUntilTurnedOff) {
+    TessikFramework::CButtonListener listener;
+    EXPECT_TRUE(listener.IsInputAllowed());
+    listener.SetAllowInput(false);
+    EXPECT_FALSE(listener.IsInputAllowed());
+    listener.SetAllowInput(true);
+    EXPECT_TRUE(listener.IsInputAllowed());
 }
 
 }  // namespace

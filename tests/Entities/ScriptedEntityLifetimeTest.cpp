@@ -148,4 +148,23 @@ TEST_F(ScriptedEntityLifetimeTest, ObjectsTheScriptKeepsOutliveTheEngineAndGoWit
     EXPECT_EQ(CCountBase::GetCount(), baseline);
 }
 
+// The calls that tell the entity manager about visibility and draw order have no manager to
+// reach once the engine is gone; they still change the entity.
+TEST_F(ScriptedEntityLifetimeTest, AnEntityKeptPastTheEngineStillTakesTheCallsThatReachTheManager) {
+    host->DoString("kept = AnimEntity() kept:SetAnimRef('Spinner') kept:AttachTo(CreateAutoRegisterEntity())");
+    Frames(2);
+    engine.reset();
+    host->DoString(R"(
+        kept:Hide() kept:Show() kept:SetVisible(false) kept:SetVisible(true)
+        kept:SetZ(3) kept:SetLayer(2)
+        result = kept:GetZ() + kept:GetLayer()
+    )");
+    lua_getglobal(L, "result");
+    EXPECT_EQ(lua_tonumber(L, -1), 5);
+    lua_pop(L, 1);
+    host->DoString("kept = nil result = nil");
+    Collect();
+    EXPECT_EQ(CCountBase::GetCount(), baseline);
+}
+
 }  // namespace
