@@ -104,6 +104,17 @@ bool NestsDeeperThan(const std::string& text, int limit) {
             ++i;
             continue;
         }
+        // The parser reads a tag as an element only when a name starts it (a letter, '_' or any
+        // byte from 127 up); any other tag it skips to the next '>', quotes and all.
+        const unsigned char first = i + 1 < n ? static_cast<unsigned char>(text[i + 1]) : 0;
+        const bool element = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' ||
+                             first >= 127;
+        if (!element) {
+            i = text.find('>', i + 1);
+            if (i == std::string::npos) break;
+            ++i;
+            continue;
+        }
         size_t j = i + 1;
         char quote = 0;
         for (; j < n; ++j) {

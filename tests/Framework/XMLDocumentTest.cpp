@@ -381,6 +381,9 @@ TEST_F(XMLDocumentTest, BadFilesAreReportedAndLeaveTheTreeAsItWas) {
          "\xEF\xBB\xBF" + std::string(40, ' ') + "<r>>r\xE5", true},
         {"a lead byte before a comment opening, then deep nesting",
          "<?xml version=\"1.0\"?><r>\xF0<!--" + deep, true},
+        // A tag that is no element ends at its '>', whatever quotes it holds.
+        {"a quote in a tag that is no element, then deep nesting", "<r><1 \">" + deep, true},
+        {"a quoted '>' in the declaration, then deep nesting", "<?xml version=\"x> <1 \"?><r>" + deep, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
