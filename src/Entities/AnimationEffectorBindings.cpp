@@ -11,6 +11,7 @@
 
 #include "Entities/AnimationEffectorEx.h"
 #include "Entities/AutoRegisterAnimationEffector.h"
+#include "Entities/ScriptClassCheck.h"
 #include "Framework/CEngine.h"
 
 namespace {
@@ -71,6 +72,7 @@ void RegisterAnimationEffector(lua_State* L) {
 
 void RegisterAutoRegAnimationEffector(lua_State* L) {
     using namespace luabind;
+    RequireScriptClass<CAnimationEffectorEx>(L, "AnimationEffector");
     module(L)[
         class_<CAutoRegisterAnimationEffector, bases<CAnimationEffectorEx>>("AutoRegAnimationEffector")
             .def("__init", &ConstructAutoRegistered)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Entities/AutoRegisterAnimationEffector.h"
 #include "Framework/CountBase.h"
 #include "Script/Registrations.h"
+#include "Script/ScriptAllocator.h"
 #include "Script/ScriptCall.h"
 #include "Support/EntityProbe.h"
 #include "Support/ScriptLog.h"
@@ -215,6 +217,24 @@ TEST_F(AnimationEffectorScriptTest, EffectorsMadeAndDroppedInALoopLeaveNothingBe
     screen->Destroy();
     engine->Frame(0.1f);
     EXPECT_TRUE(engine->Manager().GetEntities().empty());
+}
+
+// A row that fails at start-up costs only its own classes: the self-registering class must not
+// be derived from a base that never reached the state.
+TEST(AnimationEffectorRegistrationTest, WithoutItsScriptBaseTheSelfRegisteringClassIsRefused) {
+    lua_State* L = NewScriptState();
+    ASSERT_NE(nullptr, L);
+    EXPECT_THROW(RegisterAutoRegAnimationEffector(L), std::runtime_error);
+    lua_getglobal(L, "AutoRegAnimationEffector");
+    EXPECT_TRUE(lua_isnil(L, -1));
+    lua_pop(L, 1);
+
+    RegisterAnimationEffector(L);
+    RegisterAutoRegAnimationEffector(L);
+    lua_getglobal(L, "AutoRegAnimationEffector");
+    EXPECT_FALSE(lua_isnil(L, -1));
+    lua_pop(L, 1);
+    lua_close(L);
 }
 
 }  // namespace

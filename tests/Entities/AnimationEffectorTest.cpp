@@ -105,6 +105,21 @@ const KeyFrameCase kKeyFrameCases[] = {
      {},
      {false, false, false, false, false, false, false, false, false},
      {12, 12, 12, 9, 9, 9, 8, 8, 8}},
+    {"LoopRestartsAtTheStartDroppingTheRest", kZeroToHundred, EM_LOOP, nullptr, Repeat(0.5f, 5), X,
+     {0, 50, 100, 0, 50, 100},
+     {},
+     {false, false, false, false, false, false},
+     {4, 4, 4, 4, 4, 4}},
+    {"BackwardLoopRestartsAtTheEnd", kZeroToHundred, EM_BACKWARD | EM_LOOP, nullptr, Repeat(0.5f, 4), X,
+     {100, 50, 0, 100, 50},
+     {},
+     {false, false, false, false, false},
+     {5, 5, 5, 5, 5}},
+    {"BackwardPingPongTurnsForward", kZeroToHundred, EM_BACKWARD | EM_PINGPONG, nullptr, Repeat(0.5f, 5), X,
+     {100, 50, 0, 0, 50, 100},
+     {},
+     {false, false, false, false, false, false},
+     {9, 9, 9, 8, 8, 8}},
     {"BackwardOnce", kZeroToHundred, EM_BACKWARD, nullptr, Repeat(0.25f, 6), X,
      {100, 75, 50, 25, 0, 0, 0},
      {1, 1, 1, 1, 2, 1, 0},
@@ -266,13 +281,13 @@ TEST_F(AnimationEffectorTest, ANewEffectorStartsBeforeEveryFirstKey) {
 
 TEST_F(AnimationEffectorTest, WithoutATargetNothingRuns) {
     auto* loose = engine.Add(new CAnimationEffector);
-    loose->SetKey(ET_X, 0, 5);
+    loose->SetKey(ET_X, 2, 5);
     loose->Play();
     EXPECT_TRUE(loose->IsPaused());
     loose->Update(1);
     EXPECT_FLOAT_EQ(0, loose->GetCurrentTime());
     loose->SetToFinish();  // the time moves, nothing is written anywhere
-    EXPECT_FLOAT_EQ(0, loose->GetCurrentTime());
+    EXPECT_FLOAT_EQ(2, loose->GetCurrentTime());
     EXPECT_EQ(1, loose->GetKeyIndex(ET_X));
 }
 
