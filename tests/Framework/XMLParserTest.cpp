@@ -189,8 +189,9 @@ protected:
 };
 
 TEST_F(ParseXMLFileTest, WholeFileInChunksOfAKilobyte) {
-    // Sizes around the chunk: the last full chunk is not final, an empty read follows.
-    for (size_t size : {size_t(1023), size_t(1024), size_t(2048), size_t(3000)}) {
+    // Sizes around the chunk: the last full chunk is not final, an empty read follows. The
+    // larger ones end where the growing chunks end.
+    for (size_t size : {size_t(1023), size_t(1024), size_t(2048), size_t(3000), size_t(65536), size_t(131072)}) {
         std::string xml = "<r>";
         std::string tail = "</r>";
         std::string filler(size - xml.size() - tail.size(), ' ');
