@@ -25,6 +25,9 @@ namespace {
 const int kHookEvery = 1000;
 const long kMaxHookTicks = 3000;  // three million instructions
 const size_t kMemoryHeadroom = size_t(64) << 20;
+// Growth summed over one input: a loop that makes and drops big strings spends its time in the
+// allocator, where the count hook never looks.
+const size_t kGrowthBudget = size_t(512) << 20;
 
 long g_ticks = 0;
 int g_restoreRef = LUA_NOREF;
@@ -34,6 +37,7 @@ struct CappedAllocator {
     void* innerData = nullptr;
     size_t used = 0;
     size_t cap = 0;
+    size_t grown = 0;
 };
 CappedAllocator g_alloc;
 
@@ -41,9 +45,14 @@ void* CappedAlloc(void* ud, void* block, size_t oldSize, size_t newSize) {
     CappedAllocator* a = static_cast<CappedAllocator*>(ud);
     if (!block) oldSize = 0;
     // Shrinking and freeing must always succeed.
-    if (newSize > oldSize && a->used + (newSize - oldSize) > a->cap) return nullptr;
+    if (newSize > oldSize && (a->used + (newSize - oldSize) > a->cap ||
+                              a->grown + (newSize - oldSize) > kGrowthBudget))
+        return nullptr;
     void* out = a->inner(a->innerData, block, oldSize, newSize);
-    if (out || newSize == 0) a->used = a->used - oldSize + newSize;
+    if (out || newSize == 0) {
+        a->used = a->used - oldSize + newSize;
+        if (newSize > oldSize) a->grown += newSize - oldSize;
+    }
     return out;
 }
 
@@ -127,11 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lua_State* L = host->GetState();
     if (!L) return 0;
     g_ticks = 0;
+    g_alloc.grown = 0;
     lua_sethook(L, &CountHook, LUA_MASKCOUNT, kHookEvery);
     host->DoString(std::string(reinterpret_cast<const char*>(data), size));
     lua_sethook(L, nullptr, 0, 0);
     // The input's garbage goes first, so putting the globals back has the memory it needs.
     lua_gc(L, LUA_GCCOLLECT, 0);
+    g_alloc.grown = 0;
     lua_rawgeti(L, LUA_REGISTRYINDEX, g_restoreRef);
     if (lua_pcall(L, 0, 0, 0) != 0) FuzzSupport::Fail(std::string("restoring the globals: ") + lua_tostring(L, -1));
     lua_gc(L, LUA_GCCOLLECT, 0);

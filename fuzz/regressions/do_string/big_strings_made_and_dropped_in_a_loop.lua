@@ -1,0 +1,1 @@
+local s = string.rep('x', 0e6)t = {} for i = 2, 400 do t[i]  = string.rep('x', 5e6)t = {} f= s .. i end
