@@ -6,6 +6,8 @@
 
 #include <luabind/open.hpp>
 
+#include "Script/OperatorGuard.h"
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -44,5 +46,6 @@ lua_State* NewScriptState() {
     lua_atpanic(L, &ScriptPanic);
     luaL_openlibs(L);
     luabind::open(L);
+    GuardOperators(L);
     return L;
 }

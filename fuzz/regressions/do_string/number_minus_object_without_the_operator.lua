@@ -1,0 +1,1 @@
+local d =1- XMLDocument("}¾¾¾oo¾tglocinsert")
