@@ -7,24 +7,14 @@
 #include <chrono>
 #include <cstdio>
 
+#include "BenchEngine.h"
 #include "Entities/AnimationEffector.h"
-#include "Framework/CEngine.h"
-#include "Framework/Engine/HGE_Impl.h"
 #include "Framework/Engine/hgeSprite.h"
 #include "Framework/Entity.h"
-#include "Framework/EntityManager.h"
-#include "Platform/Video/Backend.h"
-#include "Platform/Video/Null/NullBackend.h"
 
 namespace {
 
 using namespace TessikFramework;
-
-class BenchEngine : public CEngine {
-public:
-    BenchEngine() { m_entityManager = new EntityManager(); }
-    EntityManager& Manager() { return *m_entityManager; }
-};
 
 class SpriteTarget : public CEntity {
 public:
@@ -33,35 +23,6 @@ public:
 
 private:
     hgeSprite* m_sprite;
-};
-
-class NullVideo {
-public:
-    NullVideo() {
-        Video::SetBackendFactory(Video::CreateNullBackend);
-        m_hge = hgeCreate(HGE_VERSION);
-        m_hge->System_SetState(HGE_LOGFILE, "");
-        m_hge->System_SetState(HGE_SCREENWIDTH, 1024);
-        m_hge->System_SetState(HGE_SCREENHEIGHT, 768);
-        m_hge->System_SetState(HGE_WINDOWED, true);
-        m_hge->System_SetState(HGE_USESOUND, false);
-        m_ok = m_hge->System_Initiate();
-    }
-    ~NullVideo() {
-        m_hge->System_Shutdown();
-        while (HGE_Impl::Instance()) HGE_Impl::Instance()->Release();
-        Video::SetBackendFactory(nullptr);
-    }
-    bool ok() const { return m_ok; }
-    HGE* hge() const { return m_hge; }
-    void ClearRecords() {
-        if (auto* backend = dynamic_cast<Video::NullBackend*>(static_cast<HGE_Impl*>(m_hge)->GetBackend()))
-            backend->ClearRecords();
-    }
-
-private:
-    HGE* m_hge = nullptr;
-    bool m_ok = false;
 };
 
 void BM_EffectorFrame(benchmark::State& state, int mode) {

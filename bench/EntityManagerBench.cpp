@@ -9,22 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "Framework/CEngine.h"
-#include "Framework/Engine/HGE_Impl.h"
+#include "BenchEngine.h"
 #include "Framework/Engine/hgeSprite.h"
 #include "Framework/Entity.h"
-#include "Framework/EntityManager.h"
-#include "Platform/Video/Backend.h"
-#include "Platform/Video/Null/NullBackend.h"
 
 namespace {
-
-// An engine object that owns an entity manager without opening the audio device or the logs.
-class BenchEngine : public TessikFramework::CEngine {
-public:
-    BenchEngine() { m_entityManager = new EntityManager(); }
-    EntityManager& Manager() { return *m_entityManager; }
-};
 
 class SpriteEntity : public TessikFramework::CEntity {
 public:
@@ -35,37 +24,6 @@ public:
 private:
     hgeSprite* m_sprite;
     float m_time = 0;
-};
-
-// The engine interface on the Null backend, for the length of one benchmark run.
-class NullVideo {
-public:
-    NullVideo() {
-        Video::SetBackendFactory(Video::CreateNullBackend);
-        m_hge = hgeCreate(HGE_VERSION);
-        m_hge->System_SetState(HGE_LOGFILE, "");
-        m_hge->System_SetState(HGE_SCREENWIDTH, 1024);
-        m_hge->System_SetState(HGE_SCREENHEIGHT, 768);
-        m_hge->System_SetState(HGE_WINDOWED, true);
-        m_hge->System_SetState(HGE_USESOUND, false);
-        m_ok = m_hge->System_Initiate();
-    }
-    ~NullVideo() {
-        m_hge->System_Shutdown();
-        while (HGE_Impl::Instance()) HGE_Impl::Instance()->Release();
-        Video::SetBackendFactory(nullptr);
-    }
-    bool ok() const { return m_ok; }
-    HGE* hge() const { return m_hge; }
-    // The backend records every batch; drop them so a long run does not grow.
-    void ClearRecords() {
-        if (auto* backend = dynamic_cast<Video::NullBackend*>(static_cast<HGE_Impl*>(m_hge)->GetBackend()))
-            backend->ClearRecords();
-    }
-
-private:
-    HGE* m_hge = nullptr;
-    bool m_ok = false;
 };
 
 void BuildTrees(BenchEngine& engine, hgeSprite* sprite, int count) {

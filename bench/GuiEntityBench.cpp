@@ -9,55 +9,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "BenchEngine.h"
 #include "Entities/GUIEntity.h"
-#include "Framework/CEngine.h"
-#include "Framework/Engine/HGE_Impl.h"
-#include "Framework/EntityManager.h"
-#include "Platform/Video/Backend.h"
-#include "Platform/Video/Null/NullBackend.h"
 
 namespace {
-
-// The engine interface on the Null backend, for the length of one benchmark run.
-class NullVideo {
-public:
-    NullVideo() {
-        Video::SetBackendFactory(Video::CreateNullBackend);
-        m_hge = hgeCreate(HGE_VERSION);
-        m_hge->System_SetState(HGE_LOGFILE, "");
-        m_hge->System_SetState(HGE_SCREENWIDTH, 1024);
-        m_hge->System_SetState(HGE_SCREENHEIGHT, 768);
-        m_hge->System_SetState(HGE_WINDOWED, true);
-        m_hge->System_SetState(HGE_USESOUND, false);
-        m_ok = m_hge->System_Initiate();
-    }
-    ~NullVideo() {
-        m_hge->System_Shutdown();
-        while (HGE_Impl::Instance()) HGE_Impl::Instance()->Release();
-        Video::SetBackendFactory(nullptr);
-    }
-    bool ok() const { return m_ok; }
-    HGE* hge() const { return m_hge; }
-
-private:
-    HGE* m_hge = nullptr;
-    bool m_ok = false;
-};
-
-// An engine object over that interface, owning an entity manager and nothing else.
-class BenchEngine : public TessikFramework::CEngine {
-public:
-    explicit BenchEngine(HGE* hge) {
-        m_hge = hge;
-        m_entityManager = new EntityManager();
-    }
-    ~BenchEngine() override {
-        delete m_entityManager;
-        m_entityManager = nullptr;
-        m_hge = nullptr;
-    }
-    EntityManager& Manager() { return *m_entityManager; }
-};
 
 // Counts its notifications, so that the processing cannot be optimised away.
 class CountingGUI : public TessikFramework::CGUIEntity {
