@@ -19,6 +19,7 @@
 #include "Script/ScriptAllocator.h"
 #include "Support/EntityProbe.h"
 #include "Support/NullEngine.h"
+#include "Support/ScriptState.h"
 #include "Support/TestImages.h"
 
 extern "C" {
@@ -53,21 +54,9 @@ protected:
     // Everything the collector owns goes while the engine is still there.
     void TearDown() override { lua_close(L); }
 
-    std::string Run(const std::string& code) {
-        if (luaL_loadstring(L, code.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0) return std::string();
-        std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no message)";
-        lua_pop(L, 1);
-        return message.empty() ? "(empty message)" : message;
-    }
+    std::string Run(const std::string& code) { return TestSupport::RunChunk(L, code); }
 
-    std::string Eval(const std::string& expression) {
-        const std::string error = Run("result = tostring(" + expression + ")");
-        if (!error.empty()) return "error: " + error;
-        lua_getglobal(L, "result");
-        std::string text = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return text;
-    }
+    std::string Eval(const std::string& expression) { return TestSupport::EvalChunk(L, expression); }
 
     CAnimExEntity* Global(const char* name) {
         lua_getglobal(L, name);

@@ -14,6 +14,7 @@
 #include "Entities/Animation.h"
 #include "Script/ScriptAllocator.h"
 #include "Support/NullEngine.h"
+#include "Support/ScriptState.h"
 #include "Support/TestImages.h"
 
 extern "C" {
@@ -78,22 +79,10 @@ protected:
     }
 
     // Runs the code; the error message, or empty when it ran.
-    std::string Run(const std::string& code) {
-        if (luaL_loadstring(L, code.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0) return std::string();
-        std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no message)";
-        lua_pop(L, 1);
-        return message.empty() ? "(empty message)" : message;
-    }
+    std::string Run(const std::string& code) { return TestSupport::RunChunk(L, code); }
 
     // The value of a script expression as text.
-    std::string Eval(const std::string& expression) {
-        const std::string error = Run("result = tostring(" + expression + ")");
-        if (!error.empty()) return "error: " + error;
-        lua_getglobal(L, "result");
-        std::string text = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return text;
-    }
+    std::string Eval(const std::string& expression) { return TestSupport::EvalChunk(L, expression); }
 
     // The animation becomes the script's global "a" (a plain reference); the test deletes it.
     template <class T>

@@ -14,6 +14,7 @@
 #include "Script/Registrations.h"
 #include "Script/ScriptCall.h"
 #include "Support/EntityProbe.h"
+#include "Support/ScriptHost.h"
 #include "Support/ScriptLog.h"
 
 extern "C" {
@@ -30,19 +31,14 @@ class TestScreen : public CEntity {};
 CScreenEx* AsScreen(TestScreen* screen) { return reinterpret_cast<CScreenEx*>(screen); }
 CEntity* ScreenEntity(CScreenEx* screen) { return reinterpret_cast<TestScreen*>(screen); }
 
-class EntityScriptTest : public TestSupport::ScriptLogTest {
+class EntityScriptTest : public TestSupport::ScriptHostTest<EntityScriptTest> {
+public:
+    // Every class, the game manager's included (it registers them once per state).
+    void RegisterBindings() { GameManager::GetInstance()->Init(); }
+
 protected:
     void SetUp() override {
-        ScriptLogTest::SetUp();
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            // Every class, the game manager's included (it registers them once per state).
-            GameManager::GetInstance()->Init();
-        }
+        ASSERT_NO_FATAL_FAILURE(ScriptHostTest::SetUp());
         CAutoRegisterEntity::SetScreenEntityAccess(&ScreenEntity);
         top = lua_gettop(L);
     }
@@ -92,8 +88,6 @@ protected:
 
     TestSupport::EntityTestEngine engine;
     TestScreen* screen = nullptr;
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
     int top = 0;
 };
 

@@ -13,6 +13,7 @@
 
 #include "Script/ScriptAllocator.h"
 #include "Script/ScriptManager.h"
+#include "Support/ScriptHost.h"
 #include "Support/ScriptLog.h"
 
 extern "C" {
@@ -33,35 +34,7 @@ std::string CraftedChunk() {
     return FromHex("1b4c75615100010408040800") + FromHex("fcffffffffffffff") + std::string(64, 'A');
 }
 
-class BinaryChunkTest : public TestSupport::ScriptLogTest {
-protected:
-    void SetUp() override {
-        ScriptLogTest::SetUp();
-        saved = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        top = lua_gettop(L);
-    }
-    void TearDown() override {
-        EXPECT_EQ(lua_gettop(L), top);
-        std::filesystem::current_path(saved);
-        ScriptLogTest::TearDown();
-    }
-
-    std::string Global(const char* name) {
-        lua_getglobal(L, name);
-        std::string text = lua_isnil(L, -1) ? "nil" : CScriptManager::ErrorText(L, -1);
-        lua_pop(L, 1);
-        return text;
-    }
-
-    std::filesystem::path saved;
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
-    int top = 0;
-};
+class BinaryChunkTest : public TestSupport::ScriptFolderTest {};
 
 TEST_F(BinaryChunkTest, TheCraftedChunkIsAReportedErrorFromEveryEntry) {
     const std::string crafted = CraftedChunk();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Script/ScriptCall.h"
+#include "Support/ScriptHost.h"
 #include "Support/ScriptLog.h"
 
 namespace {
@@ -42,19 +43,16 @@ const char kStrictGlobals[] =
     "  end,\n"
     "})\n";
 
-class GuardedGlobalsTest : public TestSupport::ScriptLogTest {
+class GuardedGlobalsTest : public TestSupport::ScriptHostTest<GuardedGlobalsTest> {
+public:
+    void RegisterBindings() {
+        luabind::module(L)[luabind::class_<Target>("Target").def("GetValue", &Target::GetValue),
+                           luabind::def("CallBackIntoScripts", &CallBackIntoScripts)];
+    }
+
 protected:
     void SetUp() override {
-        ScriptLogTest::SetUp();
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            luabind::module(L)[luabind::class_<Target>("Target").def("GetValue", &Target::GetValue),
-                               luabind::def("CallBackIntoScripts", &CallBackIntoScripts)];
-        }
+        ASSERT_NO_FATAL_FAILURE(ScriptHostTest::SetUp());
         host->DoString("function Declared() return true end\n"
                        "function DeclaredMethodHolder() return { Run = function(self) return 'ran' end } end");
         host->DoString(kStrictGlobals);
@@ -79,8 +77,6 @@ protected:
         return text;
     }
 
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
     int top = 0;
 };
 

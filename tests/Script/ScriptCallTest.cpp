@@ -11,6 +11,7 @@
 #include "Base/GameManager/GameManager.h"
 #include "Framework/Engine/hgeVector.h"
 #include "Script/ScriptCall.h"
+#include "Support/ScriptHost.h"
 #include "Support/ScriptLog.h"
 
 extern "C" {
@@ -40,26 +41,19 @@ int Probe::live = 0;
 void ThrowFromBoundFunction() { throw std::runtime_error("bound function failed"); }
 void CallByName(const std::string& name) { CScriptManager::GetInstance()->CallFunction(name); }
 
-class ScriptCallTest : public TestSupport::ScriptLogTest {
-protected:
-    void SetUp() override {
-        ScriptLogTest::SetUp();
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            luabind::module(L)[luabind::class_<Probe>("Probe")
-                                   .def(luabind::constructor<>())
-                                   .def("SetValue", &Probe::SetValue)
-                                   .def("GetValue", &Probe::GetValue),
-                               luabind::def("ThrowFromBoundFunction", &ThrowFromBoundFunction),
-                               luabind::def("CallByName", &CallByName)];
-            RegisterGameManagerBindings(L);
-        }
+class ScriptCallTest : public TestSupport::ScriptHostTest<ScriptCallTest> {
+public:
+    void RegisterBindings() {
+        luabind::module(L)[luabind::class_<Probe>("Probe")
+                               .def(luabind::constructor<>())
+                               .def("SetValue", &Probe::SetValue)
+                               .def("GetValue", &Probe::GetValue),
+                           luabind::def("ThrowFromBoundFunction", &ThrowFromBoundFunction),
+                           luabind::def("CallByName", &CallByName)];
+        RegisterGameManagerBindings(L);
     }
 
+protected:
     // A global of the state as text ("nil" when unset).
     std::string Global(const char* name) {
         lua_getglobal(L, name);
@@ -67,9 +61,6 @@ protected:
         lua_pop(L, 1);
         return text;
     }
-
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
 };
 
 std::string Text(bool value) { return value ? "true" : "false"; }

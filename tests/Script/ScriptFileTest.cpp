@@ -11,46 +11,12 @@
 #include <vector>
 
 #include "Script/ScriptManager.h"
+#include "Support/ScriptHost.h"
 #include "Support/ScriptLog.h"
-
-extern "C" {
-#include <lua.h>
-}
 
 namespace {
 
-class ScriptFileTest : public TestSupport::ScriptLogTest {
-protected:
-    void SetUp() override {
-        ScriptLogTest::SetUp();
-        // Game paths are relative to the game folder (and short: Lua shortens long chunk names
-        // in its messages).
-        saved = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        top = lua_gettop(L);
-    }
-    void TearDown() override {
-        EXPECT_EQ(lua_gettop(L), top);
-        std::filesystem::current_path(saved);
-        ScriptLogTest::TearDown();
-    }
-
-
-    std::string Global(const char* name) {
-        lua_getglobal(L, name);
-        std::string text = lua_isnil(L, -1) ? "nil" : CScriptManager::ErrorText(L, -1);
-        lua_pop(L, 1);
-        return text;
-    }
-
-    std::filesystem::path saved;
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
-    int top = 0;
-};
+class ScriptFileTest : public TestSupport::ScriptFolderTest {};
 
 TEST_F(ScriptFileTest, FilesAreFoundInAnyCaseAndReportWithThePathAsGiven) {
     TestSupport::WriteWholeFile(folder / "Lua" / "screens" / "menu.lua", "menuLoaded = 'yes'\n");

@@ -9,6 +9,7 @@
 #include "Framework/StringManager.h"
 #include "Script/Registrations.h"
 #include "Script/ScriptManager.h"
+#include "Support/ScriptHost.h"
 #include "Support/ScriptLog.h"
 
 extern "C" {
@@ -17,19 +18,16 @@ extern "C" {
 
 namespace {
 
-class GlobalScriptFunctionsTest : public TestSupport::ScriptLogTest {
+class GlobalScriptFunctionsTest : public TestSupport::ScriptHostTest<GlobalScriptFunctionsTest> {
+public:
+    void RegisterBindings() {
+        RunScriptRegistrations();
+        RegisterGameManagerBindings(L);
+    }
+
 protected:
     void SetUp() override {
-        ScriptLogTest::SetUp();
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            RunScriptRegistrations();
-            RegisterGameManagerBindings(L);
-        }
+        ASSERT_NO_FATAL_FAILURE(ScriptHostTest::SetUp());
         StringManager::Instance()->Load("data\\Text\\English.txt");
     }
 
@@ -42,9 +40,6 @@ protected:
         host->DoString("result = nil");
         return text;
     }
-
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
 };
 
 TEST_F(GlobalScriptFunctionsTest, FunctionsAndValueClassesAnswerAsScriptsExpect) {
