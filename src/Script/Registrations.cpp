@@ -8,6 +8,7 @@
 #include "Entities/AnimationEffectorEx.h"
 #include "Entities/AutoRegisterAnimationEffector.h"
 #include "Entities/AutoRegisterEntity.h"
+#include "Entities/SoundEntity.h"
 #include "Extended/Timer/Timer.h"
 #include "Framework/FontRegistry.h"
 #include "Framework/RunLoop.h"
@@ -32,6 +33,7 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterAnimEntity", &RegisterAnimEntity},
     {"RegisterAnimationEffector", &RegisterAnimationEffector},
     {"RegisterAutoRegAnimationEffector", &RegisterAutoRegAnimationEffector},
+    {"RegisterSoundEntity", &RegisterSoundEntity},
 };
 
 bool g_done = false;

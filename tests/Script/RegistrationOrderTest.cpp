@@ -107,7 +107,7 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
         {"AutoRegAnimationEffector", "RegisterAutoRegAnimationEffector"},
         {"spr", "RegisterAnimationBindings"},      {"Animation", "RegisterAnimationBindings"},
         {"CAnimation", "RegisterAnimationBindings"}, {"AnimEntity", "RegisterAnimEntity"},
-        {"SpriteEntity", "RegisterGameManagerBindings"},
+        {"SpriteEntity", "RegisterGameManagerBindings"}, {"SoundEntity", "RegisterSoundEntity"},
     };
     for (const auto& entry : expected) {
         ASSERT_TRUE(rowOf.count(entry.first)) << entry.first;
@@ -132,8 +132,10 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
     EXPECT_EQ(classes["CAnimation"], std::vector<std::string>{"Animation"});
     EXPECT_EQ(classes["AnimEntity"], std::vector<std::string>{"CEntity"});
     EXPECT_EQ(classes["SpriteEntity"], std::vector<std::string>{"CEntity"});
+    EXPECT_EQ(classes["SoundEntity"], std::vector<std::string>{"CEntity"});
     for (const char* function : {"CreateAnimationByTextureName", "CreateAnimationEntity", "GetAnimation",
-                                 "CreateAnimation", "CreateAnimationByPath", "ChangeTextureRect"}) {
+                                 "CreateAnimation", "CreateAnimationByPath", "ChangeTextureRect",
+                                 "CreateSoundEntity"}) {
         lua_getglobal(L, function);
         EXPECT_TRUE(lua_isfunction(L, -1)) << function;
         lua_pop(L, 1);

@@ -1,0 +1,59 @@
+// The sample sounds are what their script writes today, byte for byte, and the game's own
+// decoder reads them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "Platform/Audio/audiere.h"
+#include "Support/RunProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSounds[] = {"Sound/Common/ObjectFound.ogg", "Sound/Common/MenuButtonClick.ogg"};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(SoundGeneratorTest, SampleSoundsAreReproducible) {
+    if (TestSupport::RunProgram({"sox", "--version"}) != 0) GTEST_SKIP() << "sox is not installed";
+    const fs::path root = fs::temp_directory_path() / ("sounds-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ(TestSupport::RunProgram({"bash", std::string(SKELLAN_SOURCE_DIR) + "/tools/make_sounds.sh",
+                                       (root / "data").string()}),
+              0);
+    for (const char* sound : kSounds) {
+        SCOPED_TRACE(sound);
+        const std::string written = ReadAll(root / "data" / sound);
+        ASSERT_FALSE(written.empty()) << "not written";
+        EXPECT_TRUE(written == ReadAll(fs::path(SKELLAN_SOURCE_DIR) / "data" / sound))
+            << "differs from the script's output";
+    }
+    fs::remove_all(root);
+}
+
+TEST(SoundGeneratorTest, SampleSoundsDecodeAsShortMonoSounds) {
+    for (const char* sound : kSounds) {
+        SCOPED_TRACE(sound);
+        const std::string path = (fs::path(SKELLAN_SOURCE_DIR) / "data" / sound).string();
+        audiere::SampleSourcePtr source = audiere::OpenSampleSource(path.c_str(), audiere::FF_AUTODETECT);
+        ASSERT_TRUE(source);
+        int channels = 0, rate = 0;
+        audiere::SampleFormat format = audiere::SF_U8;
+        source->getFormat(channels, rate, format);
+        EXPECT_EQ(channels, 1);
+        EXPECT_EQ(rate, 22050);
+        const int length = source->getLength();
+        EXPECT_GT(length, 0);
+        EXPECT_LT(length, rate);  // under a second
+    }
+}
+
+}  // namespace
