@@ -339,6 +339,18 @@ Distortion Dis { texture = Tex  mesh = 4,4 }
         "windows.html": html_log(3).replace(b"\n", b"\r\n"),
         "no_runs.html": b"<html><body>Computername:</body></html>",
     }
+    smoke = data_file("ParticleSystem", "Smoke.psi")
+    seed = 20240601
+    noise = bytearray()
+    for _ in range(128):
+        seed = (1103515245 * seed + 12345) & 0x7FFFFFFF
+        noise.append(seed >> 16 & 0xFF)
+    c["particle_file"] = {
+        "Smoke.psi": smoke,
+        "Tail.psi": data_file("ParticleSystem", "Tail.psi"),
+        "short.psi": smoke[:100],
+        "random.psi": bytes(noise),
+    }
     return c
 
 

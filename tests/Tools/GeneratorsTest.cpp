@@ -54,4 +54,10 @@ TEST_F(GeneratorsTest, FontsAreReproducible) {
         ExpectSameAsCommitted(file);
 }
 
+TEST_F(GeneratorsTest, ParticleSystemsAreReproducible) {
+    ASSERT_EQ(TestSupport::RunProgram({tools + "ParticleGenerator", (root / "data").string()}), 0);
+    for (const char* file : {"data/ParticleSystem/Smoke.psi", "data/ParticleSystem/Tail.psi"})
+        ExpectSameAsCommitted(file);
+}
+
 }  // namespace
