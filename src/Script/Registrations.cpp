@@ -8,6 +8,7 @@
 #include "Entities/AnimationEffectorEx.h"
 #include "Entities/AutoRegisterAnimationEffector.h"
 #include "Entities/AutoRegisterEntity.h"
+#include "Entities/ScreenEntity.h"
 #include "Entities/SoundEntity.h"
 #include "Extended/Timer/Timer.h"
 #include "Framework/FontRegistry.h"
@@ -33,6 +34,7 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterAnimEntity", &RegisterAnimEntity},
     {"RegisterAnimationEffector", &RegisterAnimationEffector},
     {"RegisterAutoRegAnimationEffector", &RegisterAutoRegAnimationEffector},
+    {"RegisterScreenEntity", &RegisterScreenEntity},
     {"RegisterSoundEntity", &RegisterSoundEntity},
 };
 

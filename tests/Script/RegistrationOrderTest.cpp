@@ -108,6 +108,7 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
         {"spr", "RegisterAnimationBindings"},      {"Animation", "RegisterAnimationBindings"},
         {"CAnimation", "RegisterAnimationBindings"}, {"AnimEntity", "RegisterAnimEntity"},
         {"SpriteEntity", "RegisterGameManagerBindings"}, {"SoundEntity", "RegisterSoundEntity"},
+        {"ScreenEntity", "RegisterScreenEntity"},
     };
     for (const auto& entry : expected) {
         ASSERT_TRUE(rowOf.count(entry.first)) << entry.first;
@@ -133,6 +134,10 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
     EXPECT_EQ(classes["AnimEntity"], std::vector<std::string>{"CEntity"});
     EXPECT_EQ(classes["SpriteEntity"], std::vector<std::string>{"CEntity"});
     EXPECT_EQ(classes["SoundEntity"], std::vector<std::string>{"CEntity"});
+    // No script base, and no other class names it as one.
+    EXPECT_TRUE(classes["ScreenEntity"].empty());
+    for (const auto& entry : classes)
+        for (const std::string& base : entry.second) EXPECT_NE(base, "ScreenEntity") << entry.first;
     for (const char* function : {"CreateAnimationByTextureName", "CreateAnimationEntity", "GetAnimation",
                                  "CreateAnimation", "CreateAnimationByPath", "ChangeTextureRect",
                                  "CreateSoundEntity"}) {
