@@ -97,11 +97,7 @@ void EntityManager::Purge() {
             continue;
         }
         // No LoseFocus here: the screen's own destructor asks RemoveScreen for it.
-        if (!m_screenStack.empty()) {
-            const bool wasTop = m_screenStack.back() == entity;
-            m_screenStack.remove(entity);
-            if (wasTop && !m_screenStack.empty()) m_screenStack.back()->GainFocus();
-        }
+        LeaveScreenStack(entity);
         // Out of every list before the delete: its destructor may ask the manager.
         Unlist(entity);
         m_all.erase(m_all.begin() + static_cast<std::ptrdiff_t>(i));
@@ -120,6 +116,13 @@ void EntityManager::Merge() {
     m_pending.clear();
 }
 
+void EntityManager::LeaveScreenStack(CEntity* entity) {
+    if (m_screenStack.empty()) return;
+    const bool wasTop = m_screenStack.back() == entity;
+    m_screenStack.remove(entity);
+    if (wasTop && !m_screenStack.empty()) m_screenStack.back()->GainFocus();
+}
+
 void EntityManager::Unlist(CEntity* entity) {
     // Every occurrence: a screen pushed twice must not stay behind once it is freed.
     m_screenStack.remove(entity);
@@ -128,12 +131,8 @@ void EntityManager::Unlist(CEntity* entity) {
 
 void EntityManager::ForgetEntity(CEntity* entity) {
     if (!entity) return;
-    if (!m_screenStack.empty()) {
-        const bool wasTop = m_screenStack.back() == entity;
-        m_screenStack.remove(entity);
-        if (wasTop && !m_screenStack.empty()) m_screenStack.back()->GainFocus();
-    }
-    if (entity->m_inRenderList) EraseFromRenderList(entity);
+    LeaveScreenStack(entity);
+    Unlist(entity);
     for (std::vector<CEntity*>* walk : m_renderWalks) std::replace(walk->begin(), walk->end(), entity, static_cast<CEntity*>(nullptr));
     Drop(m_all, entity);
     Drop(m_pending, entity);

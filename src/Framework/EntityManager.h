@@ -65,6 +65,8 @@ private:
     void Purge();
     void Merge();
     // Takes a dying entity out of the focus stack (every occurrence) and the render list.
+    // Off the focus stack; the screen below gains the focus when this one was on top.
+    void LeaveScreenStack(CEntity* entity);
     void Unlist(CEntity* entity);
     void EraseFromRenderList(CEntity* entity);
     // Takes entity out of list: erased, or cleared to null while a walk over the list runs.

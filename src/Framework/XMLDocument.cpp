@@ -298,11 +298,9 @@ XMLDocument::XMLAttribute* XMLDocument::XMLElement::GetAttribute(const std::stri
 bool XMLDocument::XMLElement::HasAttribute(const std::string& name) const { return GetAttribute(name) != nullptr; }
 
 void XMLDocument::XMLElement::AddAttribute(const std::string& name, const std::string& value) {
-    for (const RefCountedPtr<XMLAttribute>& attribute : m_attributes) {
-        if (attribute->name == name) {
-            attribute->value = value;
-            return;
-        }
+    if (XMLAttribute* existing = GetAttribute(name)) {
+        existing->value = value;
+        return;
     }
     m_attributes.push_back(RefCountedPtr<XMLAttribute>(new XMLAttribute(name, value)));
 }
