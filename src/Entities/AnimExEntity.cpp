@@ -1,5 +1,7 @@
 #include "Entities/AnimExEntity.h"
 
+#include "Entities/EntityOwner.h"
+
 #include "Framework/CEngine.h"
 #include "Framework/Engine/hgeResourceManager.h"
 #include "Framework/EntityManager.h"
@@ -34,13 +36,8 @@ void CAnimExEntity::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
 }
 
 CAnimExEntity* CreateAnimationEntity() {
-    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
-    EntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
-    if (!manager) {
-        // Nothing would ever own or delete it.
-        GetGameLog()->Warning("CreateAnimationEntity: there is no entity manager yet");
-        return nullptr;
-    }
+    EntityManager* manager = OwningEntityManager("CreateAnimationEntity");
+    if (!manager) return nullptr;
     CAnimExEntity* entity = new CAnimExEntity();
     manager->AddEntity(entity);
     return entity;

@@ -9,6 +9,7 @@
 
 #include <luabind/luabind.hpp>
 
+#include "Entities/EntityOwner.h"
 #include "Entities/AnimationEffectorEx.h"
 #include "Entities/AutoRegisterAnimationEffector.h"
 #include "Entities/ScriptClassCheck.h"
@@ -27,10 +28,7 @@ void Destroy(CAnimationEffectorEx& effector) { effector.Destroy(); }
 void SetToStart(CAnimationEffectorEx& effector) { effector.SetToStart(); }
 void SetToFinish(CAnimationEffectorEx& effector) { effector.SetToFinish(); }
 
-bool HaveEntityManager() {
-    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
-    return engine && engine->GetEntityManager();
-}
+bool HaveEntityManager() { return CurrentEntityManager() != nullptr; }
 
 // The script constructor of "AutoRegAnimationEffector": the script's value is a plain reference,
 // since the entity manager owns the effector. Without a manager there would be no owner at all.

@@ -1,5 +1,7 @@
 #include "Entities/AutoRegisterAnimationEffector.h"
 
+#include "Entities/EntityOwner.h"
+
 #include "Framework/CEngine.h"
 #include "Framework/EntityManager.h"
 #include "Framework/GameLog.h"
@@ -21,7 +23,6 @@ void CAutoRegisterAnimationEffector::AttachTo(const std::string& fullName) {
 }
 
 CAutoRegisterAnimationEffector* CreateAnimationEffector() {
-    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
-    if (!engine || !engine->GetEntityManager()) return nullptr;
+    if (!CurrentEntityManager()) return nullptr;
     return new CAutoRegisterAnimationEffector();
 }

@@ -1,5 +1,7 @@
 #include "Entities/AutoRegisterEntity.h"
 
+#include "Entities/EntityOwner.h"
+
 #include "Base/GameManager/GameManager.h"
 #include "Framework/CEngine.h"
 #include "Framework/EntityManager.h"
@@ -30,11 +32,6 @@ TessikFramework::CEntity* CAutoRegisterEntity::GetScreenEntity(CScreenEx* screen
 }
 
 CAutoRegisterEntity* CreateAutoRegisterEntity() {
-    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
-    if (!engine || !engine->GetEntityManager()) {
-        // Nothing would ever own or delete it.
-        GetGameLog()->Warning("CreateAutoRegisterEntity: there is no entity manager yet");
-        return nullptr;
-    }
+    if (!OwningEntityManager("CreateAutoRegisterEntity")) return nullptr;
     return new CAutoRegisterEntity();
 }

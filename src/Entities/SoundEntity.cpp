@@ -1,5 +1,7 @@
 #include "Entities/SoundEntity.h"
 
+#include "Entities/EntityOwner.h"
+
 #include "Framework/AudioManager.h"
 #include "Framework/CEngine.h"
 #include "Framework/EntityManager.h"
@@ -68,13 +70,8 @@ void CSoundEntity::SetVolume(float volume) {
 bool CSoundEntity::IsPlaying() const { return m_track && m_track->GetStream()->isPlaying(); }
 
 CSoundEntity* CreateSoundEntity(const std::string& trackName) {
-    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
-    EntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
-    if (!manager) {
-        // Nothing would ever own or delete it.
-        GetGameLog()->Warning("CreateSoundEntity: there is no entity manager yet");
-        return nullptr;
-    }
+    EntityManager* manager = OwningEntityManager("CreateSoundEntity");
+    if (!manager) return nullptr;
     CSoundEntity* entity = new CSoundEntity(trackName);
     manager->AddEntity(entity);
     return entity;
