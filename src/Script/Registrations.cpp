@@ -8,6 +8,7 @@
 #include "Entities/AnimationEffectorEx.h"
 #include "Entities/AutoRegisterAnimationEffector.h"
 #include "Entities/AutoRegisterEntity.h"
+#include "Entities/ParticleSystemEntity.h"
 #include "Entities/ScreenEntity.h"
 #include "Entities/SoundEntity.h"
 #include "Extended/Timer/Timer.h"
@@ -35,6 +36,7 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterAnimationEffector", &RegisterAnimationEffector},
     {"RegisterAutoRegAnimationEffector", &RegisterAutoRegAnimationEffector},
     {"RegisterScreenEntity", &RegisterScreenEntity},
+    {"RegisterCParticleSystemEntity", &RegisterCParticleSystemEntity},
     {"RegisterSoundEntity", &RegisterSoundEntity},
 };
 

@@ -13,6 +13,7 @@
 #include "Base/GameManager/GameManager.h"
 #include "Framework/AudioManager.h"
 #include "Framework/CEngine.h"
+#include "Framework/Engine/hgeParticleSystem.h"
 #include "Framework/Engine/hgeRect.h"
 #include "Framework/Engine/hgeVector.h"
 #include "Framework/GameLog.h"
@@ -142,6 +143,11 @@ void RegisterGameManagerBindings(lua_State* L) {
     luabind::module(L)[
         // The game manager and the engine belong to the program: scripts get references only.
         class_<GameManager>("GameManager").def("GetTimer", &GameManager::GetTimer),
+        // Scripts get particle systems from the particle entities that own them.
+        class_<hgeParticleSystem>("hgeParticleSystem")
+            .def("Fire", &hgeParticleSystem::Fire)
+            .def("GetParticlesAlive", &hgeParticleSystem::GetParticlesAlive)
+            .def("GetAge", &hgeParticleSystem::GetAge),
         class_<TessikFramework::CEngine>("Engine").def("SetCursor", &TessikFramework::CEngine::SetCursor),
         class_<hgeRect>("Rect")
             .def(constructor<>())
