@@ -8,9 +8,11 @@
 #include "Entities/AnimationEffectorEx.h"
 #include "Entities/AutoRegisterAnimationEffector.h"
 #include "Entities/AutoRegisterEntity.h"
+#include "Entities/ButtonExEntity.h"
 #include "Entities/ParticleSystemEntity.h"
 #include "Entities/ScreenEntity.h"
 #include "Entities/SoundEntity.h"
+#include "Entities/TextEntity.h"
 #include "Extended/Timer/Timer.h"
 #include "Framework/FontRegistry.h"
 #include "Framework/RunLoop.h"
@@ -33,6 +35,8 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterAnimationBindings", &RegisterAnimationBindings},
     {"RegisterEntityBindings", &RegisterEntityBindings},
     {"RegisterAnimEntity", &RegisterAnimEntity},
+    {"RegisterCTextEntity", &RegisterCTextEntity},
+    {"RegisterCButtonExEntity", &RegisterCButtonExEntity},
     {"RegisterAnimationEffector", &RegisterAnimationEffector},
     {"RegisterAutoRegAnimationEffector", &RegisterAutoRegAnimationEffector},
     {"RegisterScreenEntity", &RegisterScreenEntity},
