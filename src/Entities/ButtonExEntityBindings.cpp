@@ -1,0 +1,53 @@
+// The script class "CButtonExEntity" and the function "CreateButton". The entity manager owns
+// every button however it is made, so the script's value only refers to it: the collector never
+// deletes a button.
+#include <stdexcept>
+#include <string>
+
+#include <luabind/luabind.hpp>
+
+#include "Entities/ButtonExEntity.h"
+#include "Entities/ButtonListener.h"
+#include "Entities/EntityOwner.h"
+#include "Entities/ScriptClassCheck.h"
+#include "Entities/TextEntity.h"
+#include "Framework/Engine/hgeSprite.h"
+
+namespace {
+
+using TessikFramework::CButtonListener;
+
+void ConstructButton(const luabind::argument& self, const std::string& up, const std::string& over,
+                     const std::string& down, const std::string& message, CButtonListener* listener) {
+    if (!CurrentEntityManager()) throw std::runtime_error("CButtonExEntity: no entity manager yet");
+    typedef boost::mpl::vector<void, const luabind::argument&, const std::string&, const std::string&,
+                               const std::string&, const std::string&, CButtonListener*>
+        Signature;
+    luabind::detail::construct<CButtonExEntity, CButtonExEntity*, Signature>()(self, up, over, down, message,
+                                                                               listener);
+}
+
+CButtonExEntity* ScriptCreateButton(hgeSprite* up, hgeSprite* over, hgeSprite* down, const std::string& message,
+                                    CButtonListener* listener) {
+    CButtonExEntity* button = CreateButton(up, over, down, message, listener);
+    if (!button) throw std::runtime_error("CreateButton: no entity manager yet");
+    return button;
+}
+
+}  // namespace
+
+void RegisterCButtonExEntity(lua_State* L) {
+    using luabind::class_;
+    using luabind::def;
+
+    RequireScriptClass<TessikFramework::CEntity>(L, "CEntity");
+    luabind::module(L)[
+        class_<CButtonExEntity, TessikFramework::CEntity>("CButtonExEntity")
+            .def("__init", &ConstructButton)
+            .def("SetRect", &CButtonExEntity::SetRect)
+            .def("GetCaption", &CButtonExEntity::GetCaption)
+            .def("SetEnabled", &CButtonExEntity::SetEnabled)
+            .def("SetHotKey", &CButtonExEntity::SetHotKey),
+        def("CreateButton", &ScriptCreateButton)
+    ];
+}
