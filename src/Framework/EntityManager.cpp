@@ -195,13 +195,15 @@ void EntityManager::SortRenderList() {
 }
 
 void EntityManager::PushScreen(CEntity* screen) {
+    // A null top would be called at every later focus change.
+    if (!screen) return;
     if (!m_screenStack.empty()) m_screenStack.back()->LoseFocus();
     m_screenStack.push_back(screen);
     m_screenStack.back()->GainFocus();
 }
 
 void EntityManager::RemoveScreen(CEntity* screen) {
-    if (m_screenStack.empty()) return;
+    if (!screen || m_screenStack.empty()) return;
     screen->LoseFocus();
     if (m_screenStack.empty()) return;
     if (m_screenStack.back() == screen) {

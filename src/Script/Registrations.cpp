@@ -18,6 +18,8 @@
 #include "Framework/RunLoop.h"
 #include "Framework/StringManager.h"
 #include "Framework/XMLDocument.h"
+#include "Screens/Common/ScreenEx.h"
+#include "Screens/Level/PlayField/GameObject.h"
 #include "Script/ScriptManager.h"
 
 namespace {
@@ -39,7 +41,9 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterCButtonExEntity", &RegisterCButtonExEntity},
     {"RegisterAnimationEffector", &RegisterAnimationEffector},
     {"RegisterAutoRegAnimationEffector", &RegisterAutoRegAnimationEffector},
+    {"RegisterGameObject", &RegisterGameObject},
     {"RegisterScreenEntity", &RegisterScreenEntity},
+    {"RegisterScreenEx", &RegisterScreenEx},
     {"RegisterCParticleSystemEntity", &RegisterCParticleSystemEntity},
     {"RegisterSoundEntity", &RegisterSoundEntity},
 };

@@ -1,0 +1,40 @@
+// The script class "CGameObject". Scene objects belong to the entity manager; scripts get them
+// from the screens and hold plain references.
+#include <stdexcept>
+
+#include <luabind/luabind.hpp>
+
+#include "Entities/ParticleSystemEntity.h"
+#include "Entities/ScriptClassCheck.h"
+#include "Framework/Engine/hgeAnimation.h"
+#include "Screens/Level/PlayField/GameObject.h"
+
+namespace {
+
+hgeAnimation& GetAnimation(const CGameObject& object) {
+    hgeAnimation* animation = object.GetAnimationPtr();
+    if (!animation) throw std::runtime_error("GetAnimation: \"" + object.GetName() + "\" has no animation");
+    return *animation;
+}
+
+}  // namespace
+
+void RegisterGameObject(lua_State* L) {
+    using luabind::class_;
+
+    RequireScriptClass<CAutoRegisterEntity>(L, "CAutoRegisterEntity");
+    luabind::module(L)[
+        class_<CGameObject, CAutoRegisterEntity>("CGameObject")
+            .def("GetName", &CGameObject::GetName)
+            .def("GetAnimation", &GetAnimation)
+            .def("GetAnimationPtr", &CGameObject::GetAnimationPtr)
+            .def("AddParticleSystem", &CGameObject::AddParticleSystem)
+            .def("RemoveParticleSystem", &CGameObject::RemoveParticleSystem)
+            .def("GetParticleSystem", &CGameObject::GetParticleSystem)
+            .def("DestroyChildren", &CGameObject::DestroyChildren)
+            .def("SetClipping", &CGameObject::SetClipping)
+            .def("ClearClipping", &CGameObject::ClearClipping)
+            .def("Set4V", &CGameObject::Set4V)
+            .def("HighlightWithStars", &CGameObject::HighlightWithStars)
+    ];
+}
