@@ -4,8 +4,10 @@
 // regenerate all of them. Add an image by writing a drawing function and a line in kImages.
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -119,6 +121,30 @@ Image DrawStar() {
     return img;
 }
 
+// Particle images, two white 32 x 32 cells side by side, each centred on (16, 16), so the
+// particle's colour alone tints them: a soft round dot and a four-point star. Distances are in
+// half pixels from the cell's centre, so everything stays in integers.
+Image DrawParticles() {
+    Image img(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const long ax = std::labs(2L * x + 1 - 32), ay = std::labs(2L * y + 1 - 32);
+            const long d2 = ax * ax + ay * ay;
+            // The dot: (1 - d^2 / r^2)^2 with a radius of 15 pixels.
+            const long dot = d2 < 900 ? (900 - d2) : 0;
+            img.Set(x, y, 255, 255, 255, static_cast<uint8_t>(255L * dot * dot / (900L * 900L)));
+            // The star: two rays that thin out towards their tips, and a small glow at the centre.
+            auto ray = [](long along, long across) {
+                const long length = 30 - along, width = 6 * (30 - along) - 30 * across;
+                return length > 0 && width > 0 ? std::min(255L * length * width / 2700L, 255L) : 0L;
+            };
+            const long glow = d2 < 64 ? (64 - d2) : 0;
+            const long star = std::max(ray(ax, ay), ray(ay, ax)) + 255L * glow * glow / (64L * 64L);
+            img.Set(32 + x, y, 255, 255, 255, static_cast<uint8_t>(std::min(star, 255L)));
+        }
+    return img;
+}
+
 struct ImageFile {
     const char* path;  // below the data folder
     Image (*draw)();
@@ -128,6 +154,7 @@ const ImageFile kImages[] = {
     {"Images/cursor.png", DrawCursor},
     {"Images/spinner.png", DrawSpinner},
     {"Images/star.png", DrawStar},
+    {"Images/particles.png", DrawParticles},
 };
 
 }  // namespace

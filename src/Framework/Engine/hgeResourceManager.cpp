@@ -10,6 +10,7 @@
 
 #include "Framework/Engine/hgeAnimation.h"
 #include "Framework/Engine/hgeFont.h"
+#include "Framework/Engine/hgeParticleSystem.h"
 #include "Framework/Engine/hgeSprite.h"
 #include "Framework/Engine/hgeStringTable.h"
 #include "Platform/System/DataPath.h"
@@ -62,10 +63,6 @@ const char* KindName(hgeResourceManager::ResourceKind kind) {
         if (c.kind == CMD_KNOWN && c.resource == kind) return c.name;
     return "Resource";
 }
-
-// Particle systems are parsed and kept (FindDescription gives their parameters) but not loaded
-// yet: GetParticleSystem answers null and Precache skips them.
-bool Loadable(hgeResourceManager::ResourceKind kind) { return kind != hgeResourceManager::RES_PARTICLE; }
 
 const Command* FindCommand(const std::string& word) {
     for (const Command& c : kCommands)
@@ -293,9 +290,6 @@ private:
             return;
         }
         if (desc.name.empty()) return;
-        if (!Loadable(desc.kind))
-            m_owner.Log("Resource script " + desc.origin + ": " + command->name + " " + Quote(desc.name) +
-                        " is kept but not loaded yet");
         m_owner.Define(desc);
     }
 
@@ -648,7 +642,26 @@ bool hgeResourceManager::Load(Resource& res) {
             res.font = new hgeFont(d.filename.c_str(), d.mipmap);
             res.loaded = true;
             break;
-        case RES_PARTICLE:
+        case RES_PARTICLE: {
+            if (d.filename.empty()) {
+                Log("Resource manager: " + what + " has no file name.");
+                break;
+            }
+            // Without its sprite a system would draw nothing at all; that is a fault of the script.
+            Resource* sprite = d.sprite.empty() ? nullptr : Find(RES_SPRITE, d.sprite.c_str());
+            if (!sprite) {
+                Log("Resource manager: the sprite " + Quote(d.sprite) + " of " + what + " does not exist.");
+                break;
+            }
+            if (!Load(*sprite)) {
+                Log("Resource manager: the sprite " + Quote(d.sprite) + " of " + what + " failed to load.");
+                break;
+            }
+            // A file that cannot be read gives a system that never emits (the system logs it).
+            res.particles = new hgeParticleSystem(d.filename.c_str(), sprite->sprite);
+            res.loaded = true;
+            break;
+        }
         case RES_KIND_COUNT:
             return false;
     }
@@ -657,6 +670,11 @@ bool hgeResourceManager::Load(Resource& res) {
 }
 
 void hgeResourceManager::Free(Resource& res) {
+    // The particle systems drawn with a sprite go with it; they load again on use.
+    if (res.loaded && res.desc.kind == RES_SPRITE) {
+        for (auto& entry : m_resources[RES_PARTICLE])
+            if (entry.second->loaded && entry.second->desc.sprite == res.desc.name) Free(*entry.second);
+    }
     if (res.loaded) {
         switch (res.desc.kind) {
             case RES_RESOURCE:
@@ -678,6 +696,8 @@ void hgeResourceManager::Free(Resource& res) {
                 delete res.font;
                 break;
             case RES_PARTICLE:
+                delete res.particles;
+                break;
             case RES_KIND_COUNT:
                 break;
         }
@@ -689,6 +709,7 @@ void hgeResourceManager::Free(Resource& res) {
     res.animation = nullptr;
     res.table = nullptr;
     res.font = nullptr;
+    res.particles = nullptr;
     res.data = nullptr;
 }
 
@@ -696,7 +717,6 @@ bool hgeResourceManager::Precache(int groupid) {
     bool ok = !m_scriptFailed;
     for (Resource* res : m_order) {
         if (groupid != 0 && res->desc.resgroup != groupid) continue;
-        if (!Loadable(res->desc.kind)) continue;  // does not fail the group
         if (!Load(*res)) ok = false;
     }
     return ok;
@@ -742,8 +762,7 @@ hgeFont* hgeResourceManager::GetFont(const char* name) {
     return res && Load(*res) ? res->font : nullptr;
 }
 
-// Particle systems come with a later part of the engine; none is handed out yet.
 hgeParticleSystem* hgeResourceManager::GetParticleSystem(const char* name) {
-    (void)name;
-    return nullptr;
+    Resource* res = Find(RES_PARTICLE, name);
+    return res && Load(*res) ? res->particles : nullptr;
 }

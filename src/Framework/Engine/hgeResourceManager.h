@@ -8,6 +8,7 @@
 //   Texture CursorTexture { filename = data\Images\cursor.png  resgroup = 1 }
 //   Sprite Cursor { texture = CursorTexture  rect = 0,0,32,32  hotspot = 1,1  resgroup = 1 }
 //   Sprite CursorDown : Cursor { color = FFC0C0C0 }   ; copies the parameters of Cursor
+//   Particle Smoke { filename = data\ParticleSystem\Smoke.psi  sprite = SmokeParticle }
 // Every fault in a script is written to the engine log; none stops the game.
 #pragma once
 
@@ -89,6 +90,7 @@ private:
         hgeAnimation* animation = nullptr;
         hgeStringTable* table = nullptr;
         hgeFont* font = nullptr;
+        hgeParticleSystem* particles = nullptr;  // drawn with the sprite resource it names
         void* data = nullptr;
     };
     class Parser;

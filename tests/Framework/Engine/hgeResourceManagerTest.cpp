@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Framework/Engine/hgeAnimation.h"
+#include "Framework/Engine/hgeParticleSystem.h"
 #include "Framework/Engine/hgeSprite.h"
 #include "Framework/Engine/hgeStringTable.h"
 #include "Support/NullEngine.h"
@@ -120,8 +121,7 @@ TEST_F(hgeResourceManagerTest, ParsesEveryParameter) {
     ASSERT_NE(Find(Kind::RES_STRINGTABLE, "Texts"), nullptr);
     ASSERT_NE(Find(Kind::RES_RESOURCE, "Blob"), nullptr);
     EXPECT_EQ(Find(Kind::RES_RESOURCE, "Blob")->resgroup, 3);
-    EXPECT_EQ(Logged("Resource script " + engine.Path("Res/main.res") + ", line"), 1u)
-        << "only the note on the particle system: " << engine.LogText();
+    EXPECT_EQ(Logged("Resource script " + engine.Path("Res/main.res") + ", line"), 0u) << engine.LogText();
 }
 
 TEST_F(hgeResourceManagerTest, ABaseLendsItsParametersToTheSameCommand) {
@@ -294,11 +294,94 @@ TEST_F(hgeResourceManagerTest, IncludesPerScriptAreCapped) {
     EXPECT_EQ(Logged("more than 256 includes"), 1u);
 }
 
-TEST_F(hgeResourceManagerTest, ParticleSystemsAreNotHandedOutYet) {
-    hgeResourceManager& rm = Script("Particle Smoke { filename = smoke.psi sprite = S resgroup = 1 }\n");
+TEST_F(hgeResourceManagerTest, AParticleSystemIsBuiltFromItsFileAndItsSprite) {
+    std::vector<unsigned char> psi(hgeParticleSystem::kFileSize, 0);
+    psi[4] = 42;  // particles per second
+    psi[10] = 0x80;  // for ever (-1.0)
+    psi[11] = 0xBF;
+    psi[15] = psi[19] = 0x3F;  // each particle lives 0.5 s
+    hgeResourceManager& rm = Script("Texture Tiles { filename = \"" + image + "\" resgroup = 1 }\n"
+                                    "Sprite Dot { texture = Tiles rect = 0,0,8,8 resgroup = 1 }\n"
+                                    "Particle Smoke { filename = \"" + engine.WriteFile("Fx/Smoke.psi", psi) +
+                                    "\" sprite = Dot resgroup = 2 }\n"
+                                    "Particle Copy : Smoke { }\n");
+    ASSERT_TRUE(rm.Precache(2));
+    hgeParticleSystem* smoke = rm.GetParticleSystem("Smoke");
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(rm.GetParticleSystem("Smoke"), smoke);
+    EXPECT_EQ(smoke->info.nEmission, 42);
+    EXPECT_EQ(smoke->info.sprite, rm.GetSprite("Dot"));
+    EXPECT_EQ(smoke->GetAge(), -2.0f);  // stopped until fired
+    ASSERT_NE(rm.GetParticleSystem("Copy"), nullptr);
+    EXPECT_NE(rm.GetParticleSystem("Copy"), smoke);  // each resource has its own
+    EXPECT_EQ(rm.GetParticleSystem("smoke"), nullptr);
+    EXPECT_EQ(rm.GetParticleSystem("Dot"), nullptr);
+    EXPECT_EQ(rm.GetParticleSystem(nullptr), nullptr);
+    EXPECT_FALSE(engine.LogContains("Resource manager")) << engine.LogText();
+    EXPECT_FALSE(engine.LogContains("Particle system")) << engine.LogText();
+
+    // A purged sprite takes the systems drawn with it along; they load again on use.
+    rm.Purge(1);
+    EXPECT_EQ(engine.backend().TextureCount(), 0u);
+    hgeParticleSystem* again = rm.GetParticleSystem("Smoke");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->info.sprite, rm.GetSprite("Dot"));
+    EXPECT_EQ(engine.backend().TextureCount(), 1u);
+    again->Fire();
+    again->Update(0.1f);
+    ASSERT_EQ(again->GetParticlesAlive(), 4);
+    engine.ClearRecords();
+    engine.DrawScene([&] { again->Render(); });
+    EXPECT_EQ(engine.Quads().size(), 4u);
+    rm.Purge(2);
+    ASSERT_NE(rm.GetParticleSystem("Smoke"), nullptr);
+}
+
+TEST_F(hgeResourceManagerTest, ParticleSystemsWithoutTheirFileOrSpriteAreLogged) {
+    const std::string missing = engine.Path("Fx/None.psi");
+    const std::string damaged = engine.WriteFile("Fx/Short.psi", std::string(20, 'x'));
+    hgeResourceManager& rm = Script("Texture Tiles { filename = \"" + image + "\" }\n"
+                                    "Texture Gone { filename = \"" + engine.Path("Images/None.png") + "\" }\n"
+                                    "Sprite Dot { texture = Tiles }\n"
+                                    "Sprite Broken { texture = Gone }\n"
+                                    "Particle NoFile { filename = \"" + missing + "\" sprite = Dot resgroup = 1 }\n"
+                                    "Particle Damaged { filename = \"" + damaged + "\" sprite = Dot resgroup = 1 }\n"
+                                    "Particle NoName { sprite = Dot resgroup = 2 }\n"
+                                    "Particle NoSprite { filename = \"" + missing + "\" resgroup = 3 }\n"
+                                    "Particle Stranger { filename = \"" + missing + "\" sprite = Nobody resgroup = 4 }\n"
+                                    "Particle Unloaded { filename = \"" + missing + "\" sprite = Broken resgroup = 5 }\n");
+    // A file that cannot be read gives a system that never emits, as a font without glyphs.
     EXPECT_TRUE(rm.Precache(1));
-    EXPECT_EQ(rm.GetParticleSystem("Smoke"), nullptr);
-    EXPECT_EQ(Logged("Particle 'Smoke' is kept but not loaded yet"), 1u);
+    for (const char* name : {"NoFile", "Damaged"}) {
+        SCOPED_TRACE(name);
+        hgeParticleSystem* system = rm.GetParticleSystem(name);
+        ASSERT_NE(system, nullptr);
+        system->Fire();
+        system->Update(1.0f);
+        EXPECT_EQ(system->GetParticlesAlive(), 0);
+    }
+    EXPECT_EQ(Logged("None.psi: can't open the file"), 1u);
+    EXPECT_EQ(Logged("Short.psi: not a particle system file"), 1u);
+
+    // Without a file name or a usable sprite there is no system.
+    const struct {
+        const char* name;
+        int group;
+        const char* logged;
+    } cases[] = {
+        {"NoName", 2, "Particle 'NoName'"},
+        {"NoSprite", 3, "the sprite '' of Particle 'NoSprite'"},
+        {"Stranger", 4, "the sprite 'Nobody' of Particle 'Stranger'"},
+        {"Unloaded", 5, "the sprite 'Broken' of Particle 'Unloaded'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(rm.Precache(c.group));
+        EXPECT_EQ(rm.GetParticleSystem(c.name), nullptr);
+        EXPECT_EQ(rm.GetParticleSystem(c.name), nullptr);
+        EXPECT_EQ(Logged(c.logged), 1u) << engine.LogText();  // not again on the next request
+    }
+    EXPECT_EQ(Logged("has no file name"), 1u);
 }
 
 TEST_F(hgeResourceManagerTest, UnusedCommandsAreParsedAndLogged) {
@@ -454,6 +537,21 @@ TEST_F(hgeResourceManagerTest, SampleScriptHasTheCursorInGroupOne) {
     EXPECT_EQ(x, 0.0f);
     EXPECT_EQ(y, 0.0f);
     EXPECT_EQ(manager->FindDescription(Kind::RES_SPRITE, "Cursor")->resgroup, 1);
+
+    // The stars of a highlighted scene object and the sample particle systems.
+    hgeSprite* star = manager->GetSprite("StarParticle");
+    ASSERT_NE(star, nullptr);
+    EXPECT_NE(star->GetTexture(), 0u);
+    EXPECT_EQ(star->GetWidth(), 32.0f);
+    for (const char* name : {"Smoke", "Tail"}) {
+        SCOPED_TRACE(name);
+        hgeParticleSystem* system = manager->GetParticleSystem(name);
+        ASSERT_NE(system, nullptr);
+        EXPECT_GT(system->info.nEmission, 0);
+        EXPECT_EQ(system->info.sprite, manager->GetSprite("SmokeParticle"));
+    }
+    EXPECT_TRUE(manager->Precache(0));
+    EXPECT_FALSE(engine.LogContains("Particle system")) << engine.LogText();
     EXPECT_FALSE(engine.LogContains("Resource script")) << engine.LogText();
     EXPECT_FALSE(engine.LogContains("Resource manager")) << engine.LogText();
     ASSERT_EQ(chdir(cwd), 0);
