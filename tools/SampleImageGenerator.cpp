@@ -145,6 +145,55 @@ Image DrawParticles() {
     return img;
 }
 
+// Coverage (0 to 16) of a pixel by a rectangle with corners rounded by radius r, 4 x 4 samples.
+int RoundedRectCoverage(int x, int y, int w, int h, int r) {
+    int hits = 0;
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+            // In eighths of a pixel: the sample, and the nearest point of the inner rectangle.
+            const long px = 8L * x + 2 * sx + 1, py = 8L * y + 2 * sy + 1;
+            const long cx = px < 8L * r ? 8L * r : px > 8L * (w - r) ? 8L * (w - r) : px;
+            const long cy = py < 8L * r ? 8L * r : py > 8L * (h - r) ? 8L * (h - r) : py;
+            if ((px - cx) * (px - cx) + (py - cy) * (py - cy) <= 64L * r * r) ++hits;
+        }
+    return hits;
+}
+
+// The menu button: three 160 x 48 cells side by side (up, over, down), each a rounded plate with
+// a lighter rim, its body partly transparent and its corners clear.
+Image DrawButton() {
+    const int w = 160, h = 48, radius = 14, rim = 3;
+    struct Shade {
+        uint8_t r, g, b;
+    };
+    // Body and rim colour per state; the down state is darker and its light comes from below.
+    const Shade bodies[3] = {{46, 70, 120}, {70, 104, 168}, {30, 46, 86}};
+    const Shade rims[3] = {{150, 180, 230}, {210, 228, 255}, {110, 130, 180}};
+    Image img(3 * w, h);
+    for (int cell = 0; cell < 3; ++cell)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int outer = RoundedRectCoverage(x, y, w, h, radius);
+                if (!outer) continue;
+                // Inside the rim: the same shape, rim pixels smaller on every side.
+                const int inner =
+                    RoundedRectCoverage(x - rim, y - rim, w - 2 * rim, h - 2 * rim, radius - rim);
+                const int gradient = cell == 2 ? y : h - 1 - y;
+                const Shade& body = bodies[cell];
+                const Shade& edge = rims[cell];
+                const int lift = gradient * 40 / (h - 1);
+                const auto mix = [&](uint8_t a, uint8_t b) {
+                    const int v = (a * inner + b * (16 - inner)) / 16;
+                    return static_cast<uint8_t>(v + lift > 255 ? 255 : v + lift);
+                };
+                // The body lets some of the screen through; the rim is opaque.
+                const int alpha = (200 * inner + 255 * (16 - inner)) / 16 * outer / 16;
+                img.Set(cell * w + x, y, mix(body.r, edge.r), mix(body.g, edge.g), mix(body.b, edge.b),
+                        static_cast<uint8_t>(alpha));
+            }
+    return img;
+}
+
 struct ImageFile {
     const char* path;  // below the data folder
     Image (*draw)();
@@ -154,6 +203,7 @@ const ImageFile kImages[] = {
     {"Images/cursor.png", DrawCursor},
     {"Images/spinner.png", DrawSpinner},
     {"Images/star.png", DrawStar},
+    {"Images/button.png", DrawButton},
     {"Images/particles.png", DrawParticles},
 };
 

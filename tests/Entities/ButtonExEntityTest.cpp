@@ -352,6 +352,30 @@ TEST_F(ButtonExEntityTest, AnUpSpriteTheResourcesLackLeavesAButtonThatDrawsNothi
     EXPECT_EQ(Take(), Journal{"enter Named"});
 }
 
+TEST_F(ButtonExEntityTest, TheSampleMenuButtonHasThreeStatesAndClearRoundedCorners) {
+    game.LoadResources("data\\Resource\\main.res");
+    CButtonExEntity* button = new CButtonExEntity("ButtonUp", "ButtonOver", "ButtonDown", "Menu", &listener);
+    const hgeSprite* states[] = {button->GetUpSprite(), button->GetOverSprite(), button->GetDownSprite()};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(states[i], nullptr) << i;
+        float x, y, w, h, hotX, hotY;
+        states[i]->GetTextureRect(&x, &y, &w, &h);
+        states[i]->GetHotSpot(&hotX, &hotY);
+        EXPECT_EQ(x, 160.0f * i);
+        EXPECT_EQ(w, 160);
+        EXPECT_EQ(h, 48);
+        EXPECT_EQ(hotX, 80);
+        EXPECT_EQ(hotY, 24);
+    }
+    button->SetXY(kX, kY);
+    Frames();
+    for (const float dx : {-79.5f, 79.5f})
+        for (const float dy : {-23.5f, 23.5f}) EXPECT_FALSE(button->HitTest(kX + dx, kY + dy)) << dx << ", " << dy;
+    EXPECT_TRUE(button->HitTest(kX, kY));
+    EXPECT_TRUE(button->HitTest(kX - 79.5f, kY));
+    EXPECT_TRUE(button->HitTest(kX, kY + 23.5f));
+}
+
 // The pixel test answers "no hit" wherever it has no pixel to read: it reads nothing outside
 // what it locked, divides by no zero scale and converts no number out of the int range (the
 // sanitizers would stop the test).
