@@ -29,12 +29,6 @@ extern "C" {
 
 namespace {
 
-// The test engine with a resource script of the test's own.
-class ResourceEngine : public TestSupport::EntityTestEngine {
-public:
-    void UseResources(const std::string& script) { m_resourceManager = new hgeResourceManager(script.c_str()); }
-};
-
 class AnimEntityScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,7 +67,7 @@ protected:
     }
 
     TestSupport::NullEngine hge;
-    ResourceEngine engine;
+    TestSupport::EntityTestEngine engine;
     lua_State* L = nullptr;
 };
 

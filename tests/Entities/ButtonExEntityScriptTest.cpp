@@ -31,12 +31,6 @@ using TessikFramework::CEntity;
 
 namespace {
 
-// The test engine with a resource script of the test's own.
-class ResourceEngine : public TestSupport::EntityTestEngine {
-public:
-    void UseResources(const std::string& script) { m_resourceManager = new hgeResourceManager(script.c_str()); }
-};
-
 class ButtonExEntityScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,7 +67,7 @@ protected:
     int Managed() const { return int(engine.Manager().GetEntities().size() + engine.Manager().GetPending().size()); }
 
     TestSupport::NullEngine hge;
-    ResourceEngine engine;
+    TestSupport::EntityTestEngine engine;
     CButtonListener listener;
     lua_State* L = nullptr;
     int baseline = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Framework/CEngine.h"
+#include "Framework/Engine/hgeResourceManager.h"
 #include "Framework/Entity.h"
 #include "Framework/EntityManager.h"
 
@@ -32,6 +33,11 @@ public:
         m_entityManager = nullptr;
     }
     EntityManager& Manager() const { return *m_entityManager; }
+    // A resource script of the test's own, read through the engine interface the test started.
+    void UseResources(const std::string& script) {
+        delete m_resourceManager;
+        m_resourceManager = new hgeResourceManager(script.c_str());
+    }
 
     template <class T>
     T* Add(T* entity) {

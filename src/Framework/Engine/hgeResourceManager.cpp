@@ -762,6 +762,13 @@ hgeFont* hgeResourceManager::GetFont(const char* name) {
     return res && Load(*res) ? res->font : nullptr;
 }
 
+bool hgeResourceManager::HoldsAnimation(const hgeAnimation* animation) const {
+    if (!animation) return false;
+    for (const auto& entry : m_resources[RES_ANIMATION])
+        if (entry.second->animation == animation) return true;
+    return false;
+}
+
 hgeParticleSystem* hgeResourceManager::GetParticleSystem(const char* name) {
     Resource* res = Find(RES_PARTICLE, name);
     return res && Load(*res) ? res->particles : nullptr;

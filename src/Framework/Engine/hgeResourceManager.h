@@ -51,6 +51,8 @@ public:
     hgeFont* GetFont(const char* name);
     hgeParticleSystem* GetParticleSystem(const char* name);
     hgeStringTable* GetStringTable(const char* name);
+    // Whether the animation is one this manager handed out (and so will free itself).
+    bool HoldsAnimation(const hgeAnimation* animation) const;
 
     enum ResourceKind { RES_RESOURCE, RES_TEXTURE, RES_SPRITE, RES_ANIMATION, RES_FONT, RES_PARTICLE,
                         RES_STRINGTABLE, RES_KIND_COUNT };

@@ -52,11 +52,20 @@ hgeSprite* ResourceSprite(const char* name) {
 
 const int kStarCount = 8;
 
+// The object frees its animation. One of the resource manager's (a script's "GetAnimation") would
+// then be freed twice, so the object draws a copy of it instead.
+hgeAnimation* OwnableAnimation(hgeAnimation* animation) {
+    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
+    hgeResourceManager* resources = engine ? engine->GetResourceManager() : nullptr;
+    if (animation && resources && resources->HoldsAnimation(animation)) return new hgeAnimation(*animation);
+    return animation;
+}
+
 }  // namespace
 
 CGameObject::CGameObject(const std::string& name, hgeAnimation* animation, float x, float y, float z, float angle,
                          float scaleX, float scaleY)
-    : m_animation(animation) {
+    : m_animation(OwnableAnimation(animation)) {
     SetName(name);
     if (m_animation) {
         // Any alpha at all counts as opaque: the byte is clamped, not scaled.

@@ -24,6 +24,7 @@
 #include "Support/NullEngine.h"
 #include "Support/ScriptLog.h"
 #include "Support/ScriptState.h"
+#include "Support/TestImages.h"
 
 extern "C" {
 #include <lua.h>
@@ -373,3 +374,27 @@ TEST_F(GameObjectScriptTest, TheScriptClass) {
 }
 
 }  // namespace
+
+// "GetAnimation" hands out the resource manager's own animation; the object must not free it.
+TEST_F(GameObjectScriptTest, AnAnimationOfTheResourcesIsDrawnFromACopy) {
+    const std::string strip =
+        hge.WriteFile("blob.png", TestSupport::EncodePng(16, 8, TestSupport::SolidImage(16, 8, 0xFF00FF00)));
+    engine.UseResources(hge.WriteFile("objects.res", "Texture Strip { filename = \"" + strip +
+                                                         "\" }\nAnimation Blob { texture = Strip rect = 0,0,8,8 "
+                                                         "frames = 2 fps = 5 }\n"));
+    ASSERT_EQ(Run("screen:CreateObject('Spare', anim, 0, 0, 0, 0, 1, 1) anim = nil"), "");
+    ASSERT_EQ(Run("blob = GetAnimation('Blob') obj = screen:CreateObject('Blob', blob, 5, 6, 0, 0, 1, 1)"), "");
+    hgeAnimation* shared = engine.GetResourceManager()->GetAnimation("Blob");
+    ASSERT_NE(shared, nullptr);
+    CGameObject* object = screen->GetObject("Blob");
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(object->GetAnimationPtr(), shared);
+    EXPECT_EQ(object->GetAnimationPtr()->GetFrames(), 2);
+    ASSERT_EQ(Run("obj:Destroy() obj = nil"), "");
+    Draw(0.01f);
+    Draw(0.01f);
+    // Still the manager's, whole: it frees it once, at the purge.
+    EXPECT_EQ(engine.GetResourceManager()->GetAnimation("Blob"), shared);
+    EXPECT_EQ(shared->GetFrames(), 2);
+    engine.GetResourceManager()->Purge(0);
+}
