@@ -129,10 +129,24 @@ void CGameObject::AddParticleSystem(const std::string& fileName, hgeSprite* spri
 }
 
 void CGameObject::RemoveParticleSystem() {
-    if (!m_particleSystem) return;
-    m_particleSystem->Destroy();
+    if (CParticleSystemEntity* particles = GetParticleSystem()) particles->Destroy();
     m_particleSystem = nullptr;
 }
+
+CEntity* CGameObject::LiveChild(const CEntity* entity) const {
+    if (!entity) return nullptr;
+    for (CEntity* child : GetChildren())
+        if (child == entity) return child->IsDead() ? nullptr : child;
+    return nullptr;
+}
+
+// A script may destroy the system or the ring on its own: from then on the fields lead nowhere
+// (once deleted, they are no longer children).
+CParticleSystemEntity* CGameObject::GetParticleSystem() const {
+    return dynamic_cast<CParticleSystemEntity*>(LiveChild(m_particleSystem));
+}
+
+CEntity* CGameObject::GetHighlight() const { return LiveChild(m_highlight); }
 
 void CGameObject::DestroyChildren() {
     while (!GetChildren().empty()) {
@@ -157,11 +171,11 @@ void CGameObject::Set4V(const hgeVector& a, const hgeVector& b, const hgeVector&
 
 void CGameObject::HighlightWithStars(bool on) {
     if (!on) {
-        if (m_highlight) m_highlight->Destroy();
+        if (CEntity* highlight = GetHighlight()) highlight->Destroy();
         m_highlight = nullptr;
         return;
     }
-    if (m_highlight) return;
+    if (GetHighlight()) return;
 
     CEntity* holder = new CEntity();
     holder->AttachTo(this);

@@ -39,7 +39,8 @@ public:
     // a child, out of reach of the field.
     void AddParticleSystem(const std::string& fileName, hgeSprite* sprite);
     void RemoveParticleSystem();
-    CParticleSystemEntity* GetParticleSystem() const { return m_particleSystem; }
+    // Null once the system is dead or no longer a child (a script destroyed or moved it).
+    CParticleSystemEntity* GetParticleSystem() const;
     // Every child, the particle system and the highlight among them.
     void DestroyChildren();
 
@@ -55,7 +56,7 @@ public:
 
     // A ring of eight stars that shrinks onto the object, then turns; false removes it.
     void HighlightWithStars(bool on);
-    TessikFramework::CEntity* GetHighlight() const { return m_highlight; }
+    TessikFramework::CEntity* GetHighlight() const;
 
     // The screen whose CreateObject made it, told when the object goes. Null when it was built
     // directly or has been removed from that screen.
@@ -63,6 +64,10 @@ public:
     CScreenEx* GetCreatingScreen() const { return m_creatingScreen; }
 
 private:
+    // The child at that address while it is not dead, or null. Addresses are compared first, so
+    // a freed entity is never touched.
+    TessikFramework::CEntity* LiveChild(const TessikFramework::CEntity* entity) const;
+
     hgeAnimation* m_animation;
     CParticleSystemEntity* m_particleSystem = nullptr;
     std::unique_ptr<ClipRect> m_clip;

@@ -242,6 +242,35 @@ TEST_F(GameObjectTest, AfterDestroyChildrenTheFieldsLeadNowhere) {
     Draw();
 }
 
+// The same when the system and the ring are destroyed on their own (a script's Destroy), or the
+// system moves to another parent.
+TEST_F(GameObjectTest, ChildrenDestroyedOrMovedElsewhereLeaveTheFields) {
+    CGameObject* object = Object("Key");
+    object->AddParticleSystem(kSmoke, nullptr);
+    object->HighlightWithStars(true);
+    Draw(0.01f);
+    object->GetParticleSystem()->Destroy();
+    object->GetHighlight()->Destroy();
+    EXPECT_EQ(object->GetParticleSystem(), nullptr);
+    EXPECT_EQ(object->GetHighlight(), nullptr);
+    Draw();
+    Draw();
+    EXPECT_TRUE(object->GetChildren().empty());
+    object->RemoveParticleSystem();
+    object->HighlightWithStars(false);
+    object->HighlightWithStars(true);
+    EXPECT_NE(object->GetHighlight(), nullptr);
+
+    object->AddParticleSystem(kSmoke, nullptr);
+    CEntity* elsewhere = engine.Add(new CEntity());
+    object->GetParticleSystem()->AttachTo(elsewhere);
+    EXPECT_EQ(object->GetParticleSystem(), nullptr);
+    elsewhere->Destroy();
+    Draw();
+    object->RemoveParticleSystem();
+    Draw();
+}
+
 TEST_F(GameObjectTest, AnAddedSystemReplacesTheFieldButStaysAChild) {
     CGameObject* object = Object("Key");
     object->AddParticleSystem(kSmoke, nullptr);
