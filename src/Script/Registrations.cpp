@@ -19,6 +19,7 @@
 #include "Framework/StringManager.h"
 #include "Framework/XMLDocument.h"
 #include "Screens/Common/ScreenEx.h"
+#include "Screens/Common/ScriptedScreen.h"
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Script/ScriptManager.h"
 
@@ -44,6 +45,7 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterGameObject", &RegisterGameObject},
     {"RegisterScreenEntity", &RegisterScreenEntity},
     {"RegisterScreenEx", &RegisterScreenEx},
+    {"RegisterScriptedScreen", &RegisterScriptedScreen},
     {"RegisterCParticleSystemEntity", &RegisterCParticleSystemEntity},
     {"RegisterSoundEntity", &RegisterSoundEntity},
 };

@@ -19,6 +19,7 @@
 #include "Framework/GameLog.h"
 #include "Framework/StringManager.h"
 #include "Framework/Utils.h"
+#include "Screens/Common/ScreenEx.h"
 #include "Script/ScriptCall.h"
 
 namespace {
@@ -35,9 +36,13 @@ HGE* Engine() {
     return engine ? engine->GetHGE() : nullptr;
 }
 
-// The timer a delayed call goes on: the one given, else the current screen's. No screen class
-// offers a timer yet, so without a timer given nothing is scheduled.
-Timer* TimerFor(Timer* given) { return given; }
+// The timer a delayed call goes on: the one given, else the current screen's; with neither,
+// nothing is scheduled.
+Timer* TimerFor(Timer* given) {
+    if (given) return given;
+    CScreenEx* screen = GameManager::GetInstance()->GetCurrentScreen();
+    return screen ? &screen->GetTimer() : nullptr;
+}
 
 void DelayScriptFunctionCall(const std::string& name, float delay, Timer* timer) {
     if (Timer* target = TimerFor(timer))

@@ -57,6 +57,9 @@ TEST_F(GlobalScriptFunctionsTest, FunctionsAndValueClassesAnswerAsScriptsExpect)
         {"(function(a) return a >= 0 and a < 6.2831855 end)(fix_angle(1e9))", "true"},
         {"(function(a) return a >= 0 and a < 6.2831855 end)(fix_angle(-1e12))", "true"},
         {"(function(a) return a ~= a end)(fix_angle(math.huge))", "true"},
+        {"(function(a) return a >= 0 and a < 6.2831855 end)(fix_angle(1e30))", "true"},
+        {"(function(a) return a ~= a end)(fix_angle(-math.huge))", "true"},
+        {"(function(a) return a ~= a end)(fix_angle(0 / 0))", "true"},
         {"fix_angle(0)", "0"},
         {"ASCIItoHEX('ff')", "255"},
         {"GetString('WARNING')", "Warning!"},
@@ -109,6 +112,16 @@ TEST_F(GlobalScriptFunctionsTest, BadArgumentsAreScriptErrorsNotCrashes) {
     EXPECT_NE(errors[1].find("vector_string index"), std::string::npos) << errors[1];
     for (size_t i = 2; i < errors.size(); ++i)
         EXPECT_NE(errors[i].find("No matching overload found, candidates:"), std::string::npos) << errors[i];
+
+    // One past the end is out of range too.
+    for (const char* code : {"local l = vector_string() l:push_back('a') l:erase(1)",
+                             "local l = vector_string() l:push_back('a') return l:get(1)"}) {
+        const size_t before = ErrorRows().size();
+        host->DoString(code);
+        ASSERT_EQ(ErrorRows().size(), before + 1) << code;
+        EXPECT_NE(ErrorRows().back().find("vector_string index"), std::string::npos) << ErrorRows().back();
+    }
+    EXPECT_EQ(lua_gettop(L), top);
 }
 
 TEST_F(GlobalScriptFunctionsTest, DelayedCallsRunOnTheirTimerWhenTheDelayIsOver) {

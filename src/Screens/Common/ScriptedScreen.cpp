@@ -1,0 +1,280 @@
+#include "Screens/Common/ScriptedScreen.h"
+
+#include <algorithm>
+
+#include "Entities/AnimationEffector.h"
+#include "Entities/AutoRegisterAnimationEffector.h"
+#include "Entities/EntityOwner.h"
+#include "Framework/Engine/hge.h"
+#include "Framework/Engine/hgeAnimation.h"
+#include "Framework/EntityManager.h"
+#include "Screens/Common/GameAppQueries.h"
+#include "Screens/Level/PlayField/GameObject.h"
+#include "Script/ScriptCall.h"
+
+using TessikFramework::CEntity;
+
+namespace {
+
+const float kToolFadeTime = 0.3f;
+const float kToolZ = 300.0f;
+
+CScriptManager* Scripts() { return CScriptManager::GetInstance(); }
+
+// Whether the entity manager still holds the entity and it has not been destroyed. The pointer
+// is only compared with the manager's lists until it is known to be one of them: a deleted
+// entity is in none.
+bool IsLiveEntity(const CEntity* entity) {
+    if (!entity) return false;
+    if (EntityManager* manager = CurrentEntityManager()) {
+        const std::vector<CEntity*>& all = manager->GetEntities();
+        const std::vector<CEntity*>& pending = manager->GetPending();
+        if (std::find(all.begin(), all.end(), entity) == all.end() &&
+            std::find(pending.begin(), pending.end(), entity) == pending.end())
+            return false;
+    }
+    return !entity->IsDead();
+}
+
+// A self-registering effector that takes the object's opacity from one value to the other.
+void FadeOpacity(CGameObject* object, float from, float to) {
+    CAutoRegisterAnimationEffector* effector = CreateAnimationEffector();
+    if (!effector) return;
+    effector->AttachTo(static_cast<CEntity*>(object));
+    effector->SetKey(TessikFramework::ET_OPACITY, 0.0f, from);
+    effector->SetKey(TessikFramework::ET_OPACITY, kToolFadeTime, to);
+    effector->Play();
+}
+
+bool IsCreditsScript(const std::string& path) { return path.find("Credits") != std::string::npos; }
+
+// The credits screen is not built yet: until it is, its scripts run on a plain scripted screen.
+CScriptedScreen* NewCreditsScreen(const std::string& path) { return new CScriptedScreen(path); }
+
+}  // namespace
+
+CScriptedScreen::CScriptedScreen(const std::string& scriptPath) : CScreenEx(scriptPath) {
+    Scripts()->DoFile(scriptPath);
+    Scripts()->CallFunction("OnSceneLoad", this);
+    // Input comes with the end of the fade-in.
+    SetAllowInput(false);
+}
+
+CScriptedScreen::~CScriptedScreen() = default;
+
+void CScriptedScreen::Update(float dt) {
+    CScreenEx::Update(dt);
+    ForgetDeadObjects();
+
+    const hgeVector mouse = GetEngineMousePos();
+    if (m_tool) m_tool->SetScrXY(mouse.x, mouse.y);
+
+    if (mouse.x != m_lastMouseX || mouse.y != m_lastMouseY) {
+        Scripts()->CallFunction("OnMouseMove", hgeVector(m_lastMouseX, m_lastMouseY), mouse);
+        // The callback may have destroyed the hovered object.
+        ForgetDeadObjects();
+        CGameObject* previous = m_hovered;
+        CGameObject* found = FindObjectByPos(mouse);
+        m_hovered = found;
+        if (previous && previous != found) {
+            Scripts()->CallFunction("OnObjectMouseLeave", previous);
+            if (found) Scripts()->CallFunction("OnObjectMouseEnter", found);
+        } else if (!previous && found && IsGameCustomCursorVisible()) {
+            Scripts()->CallFunction("OnObjectMouseEnter", found);
+        }
+        m_lastMouseX = mouse.x;
+        m_lastMouseY = mouse.y;
+    }
+
+    if (IsInputAllowed()) Scripts()->CallFunction("OnUpdate", dt);
+
+    if (HGE* hge = hgeCreate(HGE_VERSION)) {
+        if (hge->Input_KeyDown(HGEK_LBUTTON)) OnLeftButton(true);
+        if (hge->Input_KeyUp(HGEK_LBUTTON)) OnLeftButton(false);
+        if (hge->Input_KeyDown(HGEK_RBUTTON)) OnRightButton(true);
+        if (hge->Input_KeyUp(HGEK_RBUTTON)) OnRightButton(false);
+        hge->Release();
+    }
+
+    m_toolTimer.Update(dt);
+}
+
+void CScriptedScreen::GainFocus() {
+    CScreenEntity::GainFocus();
+    // The scripts share one set of names: this screen's callbacks become the live ones again.
+    Scripts()->DoFile(GetName());
+    if (GetScrOpacity() != 0.0f) SetAllowInput(true);
+    Scripts()->CallFunction("OnGainFocus");
+}
+
+void CScriptedScreen::LoseFocus() {
+    CScreenEntity::LoseFocus();
+    SetAllowInput(false);
+    Scripts()->CallFunction("OnLostFocus");
+}
+
+void CScriptedScreen::OnScreenDestroy() { SetAllowInput(false); }
+
+void CScriptedScreen::OnScreenShown() {
+    if (!IsFocused()) return;
+    SetAllowInput(true);
+    Scripts()->CallFunction("OnScreenShown");
+}
+
+void CScriptedScreen::OnButtonPress(const std::string& name) { Scripts()->CallFunction("OnButtonPress", name); }
+
+void CScriptedScreen::ButtonPress(const std::string& name) { OnButtonPress(name); }
+
+void CScriptedScreen::ButtonMouseEnter(const std::string& name) {
+    Scripts()->CallFunction("OnButtonMouseEnter", name);
+}
+
+void CScriptedScreen::ButtonMouseLeave(const std::string& name) {
+    Scripts()->CallFunction("OnButtonMouseLeave", name);
+}
+
+void CScriptedScreen::OnLeftButton(bool down) {
+    if (!IsInputAllowed()) return;
+    ForgetDeadObjects();
+    CGameObject* object = FindObjectByPos(GetEngineMousePos());
+    m_hovered = object;
+    if (!object) return;
+    if (!down) {
+        Scripts()->CallFunction("OnObjectMouseUp", object);
+    } else if (CGameObject* tool = m_tool) {
+        SetTool(nullptr);
+        Scripts()->CallFunction("OnToolApply", tool, object);
+    } else {
+        Scripts()->CallFunction("OnObjectMouseDown", object);
+    }
+}
+
+void CScriptedScreen::OnRightButton(bool down) {
+    if (!IsInputAllowed()) return;
+    ForgetDeadObjects();
+    CGameObject* object = FindObjectByPos(GetEngineMousePos());
+    m_hovered = object;
+    if (!object) return;
+    Scripts()->CallFunction(down ? "OnObjectRightMouseDown" : "OnObjectRightMouseUp", object);
+}
+
+void CScriptedScreen::SetTool(CGameObject* tool) {
+    ForgetDeadObjects();
+    CGameObject* old = m_tool;
+    if (old && old->GetOpacity() != 0.0f) FadeOpacity(old, 1.0f, 0.0f);
+
+    if (tool) {
+        m_toolHomeX = tool->GetX();
+        m_toolHomeY = tool->GetY();
+        m_toolHomeZ = tool->GetZ();
+    } else if (old) {
+        // Home once it has faded out. The tool may die meanwhile.
+        const float x = m_toolHomeX, y = m_toolHomeY, z = m_toolHomeZ;
+        m_toolTimer.AddAction(
+            [old, x, y] {
+                if (IsLiveEntity(old)) old->SetXY(x, y);
+            },
+            kToolFadeTime, ACTION_LABEL);
+        m_toolTimer.AddAction(
+            [old, z] {
+                if (IsLiveEntity(old)) old->SetZ(z);
+            },
+            kToolFadeTime, ACTION_LABEL);
+    }
+
+    m_tool = tool;
+    if (tool) {
+        tool->SetZ(kToolZ);
+        tool->SetVisible(true);
+        tool->UpdateVisibility();
+    }
+    if (m_tool && m_tool->GetOpacity() != 1.0f) FadeOpacity(m_tool, 0.0f, 1.0f);
+    if (tool) Scripts()->CallFunction("OnSetTool", tool);
+}
+
+CGameObject* CScriptedScreen::GetTool() {
+    ForgetDeadObjects();
+    return m_tool;
+}
+
+CGameObject* CScriptedScreen::GetHoveredObject() {
+    ForgetDeadObjects();
+    return m_hovered;
+}
+
+CGameObject* CScriptedScreen::FindObjectByPos(const hgeVector& point) {
+    CGameObject* best = nullptr;
+    float bestZ = 0;
+    for (CGameObject* object : GetCreatedObjects()) {
+        if (object->IsDead() || !(object->GetOpacity() > 0.0f) || IsIgnoredOnTestPoint(object)) continue;
+        if (!HitsOpaqueTexel(object, point)) continue;
+        // Later objects win ties.
+        const float z = object->GetScrPosZ();
+        if (!best || !(z < bestZ)) {
+            best = object;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+bool CScriptedScreen::HitsOpaqueTexel(CGameObject* object, const hgeVector& point) const {
+    hgeAnimation* animation = object->GetAnimationPtr();
+    if (!animation || !animation->GetTexture()) return false;
+    const float scaleX = object->GetScrScaleX(), scaleY = object->GetScrScaleY();
+    if (scaleX == 0.0f || scaleY == 0.0f) return false;
+
+    hgeVector local(point.x - object->GetScrX(), point.y - object->GetScrY());
+    local.Rotate(-object->GetScrAngle());
+    float hotX, hotY;
+    animation->GetHotSpot(&hotX, &hotY);
+    const float lx = local.x / scaleX + hotX;
+    const float ly = local.y / scaleY + hotY;
+    // NaN fails here too.
+    if (!(lx >= 0.0f && lx < animation->GetWidth() && ly >= 0.0f && ly < animation->GetHeight())) return false;
+
+    float tx, ty, tw, th;
+    animation->GetTextureRect(&tx, &ty, &tw, &th);
+    const float px = tx + lx, py = ty + ly;
+    HGE* hge = hgeCreate(HGE_VERSION);
+    if (!hge) return false;
+    const HTEXTURE texture = animation->GetTexture();
+    bool hit = false;
+    // A frame reaching past the texture's edge (a scrolled rectangle) has no texel to lock there.
+    if (px >= 0.0f && py >= 0.0f && px < static_cast<float>(hge->Texture_GetWidth(texture)) &&
+        py < static_cast<float>(hge->Texture_GetHeight(texture))) {
+        if (const DWORD* texel = hge->Texture_Lock(texture, true, static_cast<int>(px), static_cast<int>(py), 1, 1)) {
+            hit = (*texel >> 24) != 0;
+            hge->Texture_Unlock(texture);
+        }
+    }
+    hge->Release();
+    return hit;
+}
+
+void CScriptedScreen::IgnoreOnTestPoint(const std::string& name) { m_ignored.insert(name); }
+
+void CScriptedScreen::DoNotIgnoreOnTestPoint(const std::string& name) { m_ignored.erase(name); }
+
+bool CScriptedScreen::IsIgnoredOnTestPoint(const CGameObject* object) const {
+    return object && m_ignored.count(object->GetName()) != 0;
+}
+
+void CScriptedScreen::ForgetDeadObjects() {
+    // Membership first: only then is the object known to exist and may be asked.
+    if (m_hovered && (!IsCreatedObject(m_hovered) || m_hovered->IsDead())) m_hovered = nullptr;
+    if (m_tool && !IsLiveEntity(m_tool)) m_tool = nullptr;
+}
+
+bool CScriptedScreen::IsCreatedObject(const CGameObject* object) const {
+    const ObjectList& created = GetCreatedObjects();
+    return std::find(created.begin(), created.end(), object) != created.end();
+}
+
+CScriptedScreen* LoadScreen(const std::string& scriptPath) {
+    if (!OwningEntityManager("load_screen")) return nullptr;
+    CScriptedScreen* screen = IsCreditsScript(scriptPath) ? NewCreditsScreen(scriptPath) : new CScriptedScreen(scriptPath);
+    screen->SetOpacity(0.2f);
+    screen->ScreenShow();
+    return screen;
+}
