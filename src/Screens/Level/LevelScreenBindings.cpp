@@ -1,0 +1,3 @@
+#include "Screens/Level/LevelScreen.h"
+
+void RegisterLevelScreen(lua_State*) {}
