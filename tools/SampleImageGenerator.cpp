@@ -194,6 +194,80 @@ Image DrawButton() {
     return img;
 }
 
+// The tutorial hint window: a 360 x 300 parchment plate with rounded corners, a brown rim and a
+// thin inner line, nearly opaque so the text on it reads well.
+Image DrawTutorialWindow() {
+    const int w = 360, h = 300, radius = 18, rim = 4, line = 10;
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int outer = RoundedRectCoverage(x, y, w, h, radius);
+            if (!outer) continue;
+            const int inner = RoundedRectCoverage(x - rim, y - rim, w - 2 * rim, h - 2 * rim, radius - rim);
+            // The inner line: inside the band between two insets one pixel apart.
+            const int lineOut = RoundedRectCoverage(x - line, y - line, w - 2 * line, h - 2 * line, radius - line / 2);
+            const int lineIn = RoundedRectCoverage(x - line - 1, y - line - 1, w - 2 * line - 2, h - 2 * line - 2,
+                                                   radius - line / 2 - 1);
+            const int band = lineOut - lineIn;
+            // Parchment darkens a little towards the bottom.
+            const int shade = y * 24 / (h - 1);
+            const auto mix = [&](int body, int edge, int ink) {
+                const int v = (body * inner + edge * (16 - inner)) / 16 - shade * inner / 16;
+                return static_cast<uint8_t>((v * (16 - band) + ink * band) / 16);
+            };
+            img.Set(x, y, mix(238, 118, 150), mix(224, 82, 110), mix(190, 48, 70),
+                    static_cast<uint8_t>((240 * inner + 255 * (16 - inner)) / 16 * outer / 16));
+        }
+    return img;
+}
+
+// The tutorial's OK button: three 67 x 58 cells stacked downwards (normal, hover, pressed), each a
+// rounded green plate with a lighter rim; the caption is drawn over it by the button.
+Image DrawButtonYes() {
+    const int w = 67, h = 58, radius = 12, rim = 3;
+    const uint8_t bodies[3][3] = {{44, 120, 60}, {64, 156, 84}, {30, 88, 44}};
+    const uint8_t rims[3][3] = {{150, 220, 160}, {200, 250, 205}, {110, 170, 120}};
+    Image img(w, 3 * h);
+    for (int cell = 0; cell < 3; ++cell)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int outer = RoundedRectCoverage(x, y, w, h, radius);
+                if (!outer) continue;
+                const int inner = RoundedRectCoverage(x - rim, y - rim, w - 2 * rim, h - 2 * rim, radius - rim);
+                // The pressed cell takes its light from below.
+                const int lift = (cell == 2 ? y : h - 1 - y) * 36 / (h - 1);
+                uint8_t rgb[3];
+                for (int c = 0; c < 3; ++c) {
+                    const int v = (bodies[cell][c] * inner + rims[cell][c] * (16 - inner)) / 16 + lift;
+                    rgb[c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+                }
+                img.Set(x, cell * h + y, rgb[0], rgb[1], rgb[2], static_cast<uint8_t>(255 * outer / 16));
+            }
+    return img;
+}
+
+// The tutorial arrow, 64 x 32: the shaft in the left 36 pixels (stretched from its left end) and
+// the head in the right 28 pixels, its tip at the right edge, both centred on row 16 and outlined.
+Image DrawTutorialArrow() {
+    Image img(64, 32);
+    const std::vector<Point> shaft = {{0, 11}, {36, 11}, {36, 21}, {0, 21}};
+    const std::vector<Point> head = {{36, 1}, {64, 16}, {36, 31}};
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (InsidePolygon(x < 36 ? shaft : head, x, y)) img.Set(x, y, 255, 200, 40, 255);
+    // Pixels that touch the outside become a dark outline; the shaft stays open where it
+    // meets the head and at its left end, where it is stretched.
+    Image out = img;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            if (!img.Alpha(x, y)) continue;
+            const bool edge = y == 0 || !img.Alpha(x, y - 1) || !img.Alpha(x, y + 1) ||
+                              (x >= 36 && (!img.Alpha(x - 1, y) || !img.Alpha(x + 1, y) || x == 63));
+            if (edge) out.Set(x, y, 120, 70, 10, 255);
+        }
+    return out;
+}
+
 struct ImageFile {
     const char* path;  // below the data folder
     Image (*draw)();
@@ -205,6 +279,9 @@ const ImageFile kImages[] = {
     {"Images/star.png", DrawStar},
     {"Images/button.png", DrawButton},
     {"Images/particles.png", DrawParticles},
+    {"Images/tutorialwindow.png", DrawTutorialWindow},
+    {"Images/buttonyes.png", DrawButtonYes},
+    {"Images/tutorialarrow.png", DrawTutorialArrow},
 };
 
 }  // namespace
