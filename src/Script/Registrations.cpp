@@ -21,6 +21,7 @@
 #include "Screens/Common/ScreenEx.h"
 #include "Screens/Common/ScriptedScreen.h"
 #include "Screens/Level/PlayField/GameObject.h"
+#include "Screens/Level/PlayField/PlayField.h"
 #include "Script/ScriptManager.h"
 
 namespace {
@@ -46,6 +47,7 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterScreenEntity", &RegisterScreenEntity},
     {"RegisterScreenEx", &RegisterScreenEx},
     {"RegisterScriptedScreen", &RegisterScriptedScreen},
+    {"RegisterPlayField", &RegisterPlayField},
     {"RegisterCParticleSystemEntity", &RegisterCParticleSystemEntity},
     {"RegisterSoundEntity", &RegisterSoundEntity},
 };

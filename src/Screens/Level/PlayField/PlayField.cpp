@@ -1,0 +1,474 @@
+#include "Screens/Level/PlayField/PlayField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Entities/AnimationEffector.h"
+#include "Entities/AutoRegisterAnimationEffector.h"
+#include "Entities/EntityOwner.h"
+#include "Framework/AudioManager.h"
+#include "Framework/CEngine.h"
+#include "Framework/Engine/hge.h"
+#include "Framework/Engine/hgeAnimation.h"
+#include "Framework/EntityManager.h"
+#include "Framework/GameLog.h"
+#include "Screens/Common/GameAppQueries.h"
+#include "Screens/Level/PlayField/GameObject.h"
+#include "Script/ScriptCall.h"
+
+using TessikFramework::CEntity;
+
+namespace {
+
+const float kQuickPressGap = 0.85f;
+const uint32_t kPunishAfter = 3;
+const float kPunishTime = 1.0f;
+const float kToolFadeTime = 0.3f;
+
+// Set once for the whole process; nothing turns it back on.
+bool g_punishmentEnabled = true;
+// The play field the scripts' "play_field" names, so that the last one going clears it.
+PlayField* g_scriptPlayField = nullptr;
+
+CScriptManager* Scripts() { return CScriptManager::GetInstance(); }
+
+void PlaySound(const char* name) {
+    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
+    if (AudioManager* audio = engine ? engine->GetAudioManager() : nullptr) audio->PlaySound(name, false);
+}
+
+// Whether the entity manager still holds the entity and it has not been destroyed. The pointer
+// is only compared with the manager's lists until it is known to be in one: a deleted entity is
+// in none.
+bool IsLiveEntity(const CEntity* entity) {
+    if (!entity) return false;
+    if (EntityManager* manager = CurrentEntityManager()) {
+        const std::vector<CEntity*>& all = manager->GetEntities();
+        const std::vector<CEntity*>& pending = manager->GetPending();
+        if (std::find(all.begin(), all.end(), entity) == all.end() &&
+            std::find(pending.begin(), pending.end(), entity) == pending.end())
+            return false;
+    }
+    return !entity->IsDead();
+}
+
+void FadeOpacity(CGameObject* object, float from, float to) {
+    CAutoRegisterAnimationEffector* effector = CreateAnimationEffector();
+    if (!effector) return;
+    effector->AttachTo(static_cast<CEntity*>(object));
+    effector->SetKey(TessikFramework::ET_OPACITY, 0.0f, from);
+    effector->SetKey(TessikFramework::ET_OPACITY, kToolFadeTime, to);
+    effector->Play();
+}
+
+}  // namespace
+
+// The play field's own scene objects tell it when they are deleted, however they died (a
+// script's obj:Destroy(), a parent's destruction), so it never keeps a freed pointer.
+class PlayFieldObject : public CGameObject {
+public:
+    PlayFieldObject(PlayField* field, const std::string& name, hgeAnimation* animation, float x, float y, float z,
+                    float angle, float scaleX, float scaleY)
+        : CGameObject(name, animation, x, y, z, angle, scaleX, scaleY), m_field(field) {}
+    ~PlayFieldObject() override {
+        if (m_field) m_field->ForgetObject(this);
+    }
+    void SetField(PlayField* field) { m_field = field; }
+
+private:
+    PlayField* m_field;
+};
+
+PlayField::PlayField(LevelScreen* levelScreen) : m_levelScreen(levelScreen) {
+    EntityManager* manager = OwningEntityManager("PlayField");
+    if (manager) manager->AddEntity(this);
+    // The scene right of the panel.
+    SetHitRect(128, 0, 896, 768);
+    g_scriptPlayField = this;
+    Scripts()->SetGlobal("play_field", this);
+    // The hint smoke comes here.
+    if (manager) CreateEffectEntities();
+}
+
+PlayField::~PlayField() {
+    Scripts()->CallFunction("DefaultOnSceneFree");
+    // The scene writer's block is rebuilt here.
+    GetGameLog()->Info("Play field destroy - " + GetName());
+    for (CGameObject* object : m_objects) static_cast<PlayFieldObject*>(object)->SetField(nullptr);
+    m_objects.clear();
+    m_objectsByName.clear();
+    if (g_scriptPlayField == this) {
+        g_scriptPlayField = nullptr;
+        Scripts()->SetGlobal<PlayField>("play_field", nullptr);
+    }
+}
+
+void PlayField::CreateEffectEntities() {}
+
+void PlayField::Update(float dt) {
+    CGUIEntity::Update(dt);
+    // Also while disabled, so that a punishment ends.
+    m_timer.Update(dt);
+    if (!m_enabled) return;
+
+    ForgetDeadObjects();
+    const hgeVector mouse = GetGameMousePos();
+    if (CGameObject* tool = GetTool()) tool->SetScrXY(mouse.x, mouse.y);
+
+    Scripts()->CallFunction("OnMouseMove", hgeVector(m_lastMouseX, m_lastMouseY), mouse);
+
+    ForgetDeadObjects();
+    CGameObject* old = m_hover;
+    m_hover = FindObjectByPos(mouse.x, mouse.y);
+    const bool cursorVisible = IsGameCustomCursorVisible();
+    if (old && old != m_hover) {
+        if (cursorVisible) Scripts()->CallFunction("OnObjectMouseLeave", old);
+        ForgetDeadObjects();
+        if (m_hover && cursorVisible) Scripts()->CallFunction("OnObjectMouseEnter", m_hover);
+    } else if (!old && m_hover && mouse.x != 0.0f) {
+        if (cursorVisible) Scripts()->CallFunction("OnObjectMouseEnter", m_hover);
+    }
+    m_lastMouseX = mouse.x;
+    m_lastMouseY = mouse.y;
+
+    ForgetDeadObjects();
+    if (m_hover) Scripts()->CallFunction("DefaultOnObjectMouseEnter", m_hover);
+    Scripts()->CallFunction("OnUpdate", dt);
+
+    // A timer's callback may hand out another timer: it is ticked from the next frame on.
+    size_t count = m_scriptTimers.size();
+    for (auto at = m_scriptTimers.begin(); count > 0; ++at, --count) (*at)->Update(dt);
+
+    m_timeSinceLastPress += dt;
+}
+
+void PlayField::Render() {}
+
+void PlayField::Stop() { CEntity::Stop(); }
+
+void PlayField::Go() { CEntity::Go(); }
+
+void PlayField::GainFocus() { Scripts()->DoFile(GetName()); }
+
+void PlayField::LoseFocus() {}
+
+void PlayField::OnMouseOver(bool) {}
+
+void PlayField::OnRightButton(bool) {}
+
+void PlayField::OnLeftButton(bool down) {
+    if (!m_enabled) return;
+    ForgetDeadObjects();
+    const hgeVector mouse = GetGameMousePos();
+    m_hover = FindObjectByPos(mouse.x, mouse.y);
+    CGameObject* object = m_hover;
+    if (!down) {
+        if (object) Scripts()->CallFunction("OnObjectMouseUp", object);
+        return;
+    }
+
+    bool wrong = true;
+    if (object) {
+        if (CGameObject* tool = GetTool()) {
+            // Applying a tool is never a right press: the script decides what it does.
+            SetTool(nullptr);
+            Scripts()->CallFunction("OnToolApply", tool, object);
+        } else {
+            wrong = Scripts()->CallFunction<bool>("OnObjectMouseDown", object);
+            // The hint smoke stops here once there is one.
+        }
+    }
+
+    if (m_timeSinceLastPress < kQuickPressGap) {
+        if (wrong && ++m_wrongClicks >= kPunishAfter) {
+            if (g_punishmentEnabled) Punish();
+            m_wrongClicks = 0;
+        }
+    } else {
+        m_wrongClicks = 0;
+    }
+    m_timeSinceLastPress = 0;
+    if (wrong) PlaySound("WrongClick");
+}
+
+void PlayField::Load(const std::string& path) {
+    GetGameLog()->Info("Play field loading - " + path);
+    SetName(path);
+    Scripts()->DoFile(path);
+    Scripts()->CallFunction("OnScenePreLoad", this);
+    GetGameLog()->Info("Play field loaded - " + path);
+}
+
+CGameObject* PlayField::FindObjectByPos(float x, float y) {
+    CGameObject* best = nullptr;
+    float bestZ = 0;
+    for (CGameObject* object : m_objects) {
+        if (object == m_tool || !object->IsVisible() || !(object->GetOpacity() > 0.0f)) continue;
+        const hgeAnimation* animation = object->GetAnimationPtr();
+        if (!animation) continue;
+        const float w = animation->GetWidth(), h = animation->GetHeight();
+        const float dx = x - object->GetX(), dy = y - object->GetY();
+        const float reach = object->GetScrScale() * std::sqrt(w * w + h * h);
+        if (!(std::sqrt(dx * dx + dy * dy) < reach) || IsIgnoredOnTestPoint(object)) continue;
+        if (!HitsOpaqueTexel(object, x, y)) continue;
+        // The highest own z wins, among equal z the later object.
+        const float z = object->GetZ();
+        if (!best || !(z < bestZ)) {
+            best = object;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+bool PlayField::HitsOpaqueTexel(CGameObject* object, float x, float y) const {
+    hgeAnimation* animation = object->GetAnimationPtr();
+    if (!animation->GetTexture()) return false;
+    const float scaleX = object->GetScrScaleX(), scaleY = object->GetScrScaleY();
+    if (scaleX == 0.0f || scaleY == 0.0f) return false;
+
+    hgeVector local(x - object->GetX(), y - object->GetY());
+    local.Rotate(-object->GetScrAngle());
+    float hotX, hotY;
+    animation->GetHotSpot(&hotX, &hotY);
+    const float u = local.x / scaleX + hotX;
+    const float v = local.y / scaleY + hotY;
+    // NaN fails here too.
+    if (!(u >= 0.0f && u < animation->GetWidth() && v >= 0.0f && v < animation->GetHeight())) return false;
+
+    float tx, ty, tw, th;
+    animation->GetTextureRect(&tx, &ty, &tw, &th);
+    const float px = tx + u, py = ty + v;
+    HGE* hge = hgeCreate(HGE_VERSION);
+    if (!hge) return false;
+    const HTEXTURE texture = animation->GetTexture();
+    bool hit = false;
+    // A frame reaching past the texture's edge has no texel to lock there.
+    if (px >= 0.0f && py >= 0.0f && px < static_cast<float>(hge->Texture_GetWidth(texture)) &&
+        py < static_cast<float>(hge->Texture_GetHeight(texture))) {
+        if (const DWORD* texel = hge->Texture_Lock(texture, true, static_cast<int>(px), static_cast<int>(py), 1, 1)) {
+            hit = (*texel >> 24) != 0;
+            hge->Texture_Unlock(texture);
+        }
+    }
+    hge->Release();
+    return hit;
+}
+
+CGameObject* PlayField::CreateObject(const std::string& name, hgeAnimation* animation, float x, float y, float z,
+                                     float angle, float scaleX, float scaleY) {
+    PlayFieldObject* object =
+        new PlayFieldObject(this, name, animation, x, y, z, angle * 3.1415927f / 180.0f, scaleX, scaleY);
+    object->AttachTo(this);
+    m_objects.push_back(object);
+    m_objectsByName[name] = std::prev(m_objects.end());
+    return object;
+}
+
+CGameObject* PlayField::GetObject(const std::string& name) {
+    ForgetDeadObjects();
+    auto at = m_objectsByName.find(name);
+    return at == m_objectsByName.end() ? nullptr : *at->second;
+}
+
+bool PlayField::HasObject(const std::string& name) { return GetObject(name) != nullptr; }
+
+void PlayField::RemoveObject(const std::string& name) {
+    if (CGameObject* object = GetObject(name)) Remove(object);
+}
+
+void PlayField::Remove(CGameObject* object) {
+    if (object == m_hover) {
+        m_hover = nullptr;
+        if (IsGameCustomCursorVisible()) Scripts()->CallFunction("OnObjectMouseLeave", object);
+    }
+    // The callback may have taken it out already.
+    auto at = Find(object);
+    if (at == m_objects.end()) return;
+    object->Detach();
+    EraseObject(at);
+}
+
+void PlayField::DeleteObject(const std::string& name) {
+    CGameObject* object = GetObject(name);
+    if (!object) return;
+    Remove(object);
+    object->Destroy();
+}
+
+std::vector<CGameObject*> PlayField::GetObjects() {
+    ForgetDeadObjects();
+    return std::vector<CGameObject*>(m_objects.begin(), m_objects.end());
+}
+
+void PlayField::EraseObject(ObjectList::iterator at) {
+    // Every name entry that leads to it.
+    for (auto entry = m_objectsByName.begin(); entry != m_objectsByName.end();) {
+        if (entry->second == at)
+            entry = m_objectsByName.erase(entry);
+        else
+            ++entry;
+    }
+    CGameObject* object = *at;
+    static_cast<PlayFieldObject*>(object)->SetField(nullptr);
+    if (m_hover == object) m_hover = nullptr;
+    if (m_tool == object) m_tool = nullptr;
+    m_objects.erase(at);
+}
+
+void PlayField::ForgetObject(CGameObject* object) {
+    auto at = Find(object);
+    if (at != m_objects.end()) EraseObject(at);
+}
+
+void PlayField::ForgetDeadObjects() {
+    for (auto at = m_objects.begin(); at != m_objects.end();) {
+        auto next = std::next(at);
+        if ((*at)->IsDead()) EraseObject(at);
+        at = next;
+    }
+    if (m_tool && !IsLiveEntity(m_tool)) m_tool = nullptr;
+}
+
+PlayField::ObjectList::iterator PlayField::Find(const CGameObject* object) {
+    return std::find(m_objects.begin(), m_objects.end(), object);
+}
+
+CGameObject* PlayField::GetHoverObject() {
+    ForgetDeadObjects();
+    return m_hover;
+}
+
+void PlayField::SetTool(CGameObject* tool) {
+    ResetWrongClicksCount();
+    CGameObject* old = GetTool();
+    if (old && old->GetOpacity() != 0.0f) FadeOpacity(old, 1.0f, 0.0f);
+
+    if (tool) {
+        m_toolHomeX = tool->GetX();
+        m_toolHomeY = tool->GetY();
+        m_toolHomeZ = tool->GetZ();
+        PlaySound("ToolSet");
+    } else if (old) {
+        // Home once it has faded out; it may die meanwhile.
+        const float x = m_toolHomeX, y = m_toolHomeY, z = m_toolHomeZ;
+        m_timer.AddAction(
+            [old, x, y] {
+                if (IsLiveEntity(old)) old->SetXY(x, y);
+            },
+            kToolFadeTime, ACTION_LABEL);
+        m_timer.AddAction(
+            [old, z] {
+                if (IsLiveEntity(old)) old->SetZ(z);
+            },
+            kToolFadeTime, ACTION_LABEL);
+    }
+
+    m_tool = tool;
+    if (m_tool) {
+        m_tool->SetZ(GetMaxObjectsZ());
+        m_tool->SetVisible(true);
+        m_tool->UpdateVisibility();
+        if (m_tool->GetOpacity() != 1.0f) FadeOpacity(m_tool, 0.0f, 1.0f);
+        Scripts()->CallFunction("OnSetTool", m_tool);
+    }
+}
+
+CGameObject* PlayField::GetTool() {
+    if (m_tool && !IsLiveEntity(m_tool)) m_tool = nullptr;
+    return m_tool;
+}
+
+std::string PlayField::GetToolName() {
+    CGameObject* tool = GetTool();
+    return tool ? tool->GetName() : std::string();
+}
+
+void PlayField::OnObjectFound(CGameObject* object) {
+    if (!object) return;
+    ResetWrongClicksCount();
+    Scripts()->CallFunction("OnObjectMouseLeave", object);
+    object->SetZ(GetMaxObjectsZ() + 1.0f);
+    object->SetLayer(1.0f);
+    Remove(object);
+    ReportFound(object, false);
+}
+
+void PlayField::OnMetaObjectFound(CGameObject* object) {
+    if (!object) return;
+    ResetWrongClicksCount();
+    object->SetZ(GetMaxObjectsZ() + 1.0f);
+    Remove(object);
+    ReportFound(object, true);
+}
+
+void PlayField::ReportFound(CGameObject*, bool) {}
+
+void PlayField::OnToolFound(CGameObject* tool, CGameObject* object) {
+    if (tool) Remove(tool);
+    if (object) Remove(object);
+    Scripts()->CallFunction("OnToolFound", tool);
+}
+
+void PlayField::ResetWrongClicksCount() {
+    m_wrongClicks = 0;
+    m_timeSinceLastPress = 0;
+}
+
+void PlayField::Punish() {
+    m_enabled = false;
+    StartCursorBlocker();
+    m_timer.AddAction([this] { OnPunishEnd(); }, kPunishTime, ACTION_LABEL);
+    PlaySound("Penalty");
+}
+
+void PlayField::StartCursorBlocker() {}
+
+void PlayField::OnPunishEnd() {}
+
+void PlayField::DisablePunishment() { g_punishmentEnabled = false; }
+
+bool PlayField::IsPunishmentEnabled() { return g_punishmentEnabled; }
+
+void PlayField::IgnoreOnTestPoint(const std::string& name) { m_ignored.insert(name); }
+
+void PlayField::DoNotIgnoreOnTestPoint(const std::string& name) { m_ignored.erase(name); }
+
+bool PlayField::IsIgnoredOnTestPoint(const CGameObject* object) const {
+    return object && m_ignored.count(object->GetName()) != 0;
+}
+
+void PlayField::RegisterObjectSilhouette(const std::string& objectName, const std::string& silhouetteName) {
+    m_silhouettes[objectName] = silhouetteName;
+    if (CGameObject* silhouette = GetObject(silhouetteName)) silhouette->Hide();
+}
+
+hgeAnimation* PlayField::GetSilhouetteAnimation(const std::string& objectName) {
+    CGameObject* object = GetObject(objectName);
+    if (!object) return nullptr;
+    auto pair = m_silhouettes.find(objectName);
+    if (pair != m_silhouettes.end()) {
+        if (CGameObject* silhouette = GetObject(pair->second)) return silhouette->GetAnimationPtr();
+    }
+    return object->GetAnimationPtr();
+}
+
+float PlayField::GetMaxObjectsZ() {
+    ForgetDeadObjects();
+    float z = 0;
+    for (const CGameObject* object : m_objects)
+        if (object->GetZ() > z) z = object->GetZ();
+    return z + 0.01f;
+}
+
+Timer* PlayField::GetTimer() {
+    m_scriptTimers.push_back(std::make_unique<Timer>());
+    return m_scriptTimers.back().get();
+}
+
+bool PlayField::ShowHint() { return false; }
+
+std::vector<CGameObject*> PlayField::GetFindableObjects() { return {}; }
+
+bool PlayField::HasNoFindableObjects() { return GetFindableObjects().empty(); }

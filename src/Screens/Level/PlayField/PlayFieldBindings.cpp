@@ -1,0 +1,77 @@
+// The script classes "vector_object" and "PlayField". The play field and its objects belong to
+// the entity manager: scripts hold plain references.
+#include <string>
+#include <vector>
+
+#include <luabind/luabind.hpp>
+
+#include "Entities/ScriptClassCheck.h"
+#include "Extended/Timer/Timer.h"
+#include "Framework/Engine/hgeAnimation.h"
+#include "Framework/Engine/hgeVector.h"
+#include "Screens/Level/PlayField/GameObject.h"
+#include "Screens/Level/PlayField/PlayField.h"
+
+namespace {
+
+typedef std::vector<CGameObject*> ObjectVector;
+
+bool InRange(const ObjectVector& list, int index) { return index >= 0 && static_cast<size_t>(index) < list.size(); }
+
+void PushBack(ObjectVector& list, CGameObject* object) { list.push_back(object); }
+// Past the end: nil.
+CGameObject* Get(const ObjectVector& list, int index) { return InRange(list, index) ? list[index] : nullptr; }
+int Size(const ObjectVector& list) { return static_cast<int>(list.size()); }
+bool Empty(const ObjectVector& list) { return list.empty(); }
+void Erase(ObjectVector& list, int index) {
+    if (InRange(list, index)) list.erase(list.begin() + index);
+}
+
+CGameObject* FindObjectByPos(PlayField& field, const hgeVector& point) { return field.FindObjectByPos(point.x, point.y); }
+void Go(PlayField& field) { field.Go(); }
+void Stop(PlayField& field) { field.Stop(); }
+void GainFocus(PlayField& field) { field.GainFocus(); }
+
+}  // namespace
+
+void RegisterPlayField(lua_State* L) {
+    using luabind::class_;
+
+    RequireScriptClass<TessikFramework::CEntity>(L, "CEntity");
+    RequireScriptClass<CGameObject>(L, "CGameObject");
+    luabind::module(L)[
+        class_<ObjectVector>("vector_object")
+            .def("push_back", &PushBack)
+            .def("get", &Get)
+            .def("size", &Size)
+            .def("empty", &Empty)
+            .def("erase", &Erase),
+        class_<PlayField, TessikFramework::CEntity>("PlayField")
+            .def("CreateObject", &PlayField::CreateObject)
+            .def("HasObject", &PlayField::HasObject)
+            .def("GetObject", &PlayField::GetObject)
+            .def("DeleteObject", &PlayField::DeleteObject)
+            .def("FindObjectByPos", &FindObjectByPos)
+            .def("SetTool", &PlayField::SetTool)
+            .def("GetTool", &PlayField::GetTool)
+            .def("OnObjectFound", &PlayField::OnObjectFound)
+            .def("OnMetaObjectFound", &PlayField::OnMetaObjectFound)
+            .def("OnToolFound", &PlayField::OnToolFound)
+            .def("IgnoreOnTestPoint", &PlayField::IgnoreOnTestPoint)
+            .def("DoNotIgnoreOnTestPoint", &PlayField::DoNotIgnoreOnTestPoint)
+            .def("IsIgnoredOnTestPoint", &PlayField::IsIgnoredOnTestPoint)
+            .def("Go", &Go)
+            .def("Stop", &Stop)
+            .def("GetTimer", &PlayField::GetTimer)
+            .def("GetToolName", &PlayField::GetToolName)
+            .def("GetOldToolX", &PlayField::GetOldToolX)
+            .def("GetOldToolY", &PlayField::GetOldToolY)
+            .def("GainFocus", &GainFocus)
+            .def("GetMaxObjectsZ", &PlayField::GetMaxObjectsZ)
+            .def("SetEnabled", &PlayField::SetEnabled)
+            .def("GetObjects", &PlayField::GetObjects)
+            .def("ResetWrongClicksCount", &PlayField::ResetWrongClicksCount)
+            .def("RegisterObjectSilhouette", &PlayField::RegisterObjectSilhouette)
+            .def("DisablePunishment", &PlayField::DisablePunishment)
+    ];
+}
