@@ -20,6 +20,7 @@
 #include "Framework/XMLDocument.h"
 #include "Screens/Common/ScreenEx.h"
 #include "Screens/Common/ScriptedScreen.h"
+#include "Screens/Level/LevelScreen.h"
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Screens/Level/PlayField/PlayField.h"
 #include "Script/ScriptManager.h"
@@ -48,6 +49,7 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterScreenEx", &RegisterScreenEx},
     {"RegisterScriptedScreen", &RegisterScriptedScreen},
     {"RegisterPlayField", &RegisterPlayField},
+    {"RegisterLevelScreen", &RegisterLevelScreen},
     {"RegisterCParticleSystemEntity", &RegisterCParticleSystemEntity},
     {"RegisterSoundEntity", &RegisterSoundEntity},
 };

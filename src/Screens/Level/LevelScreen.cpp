@@ -1,22 +1,145 @@
 #include "Screens/Level/LevelScreen.h"
 
-LevelScreen::LevelScreen(const std::string& scenePath) : CScreenEx(scenePath) {}
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
-LevelScreen::~LevelScreen() = default;
+#include "Base/GameManager/GameManager.h"
+#include "Entities/AnimationEffector.h"
+#include "Entities/EntityOwner.h"
+#include "Framework/AudioManager.h"
+#include "Framework/CEngine.h"
+#include "Framework/Engine/hge.h"
+#include "Framework/Engine/hgeAnimation.h"
+#include "Framework/EntityManager.h"
+#include "Framework/GameLog.h"
+#include "Framework/Utils.h"
+#include "Screens/Level/Panel.h"
+#include "Screens/Level/PlayField/GameObject.h"
+#include "Screens/Level/PlayField/PlayField.h"
+#include "Screens/Level/TaskList.h"
+#include "Script/ScriptCall.h"
+
+using TessikFramework::CAnimationEffector;
+using TessikFramework::CEntity;
+
+namespace {
+
+const float kPanelZ = 97.4f;
+const float kPanelLayer = 1.0f;
+const float kTaskListZ = 99.5f;
+// The pulse in place, then the flight onto the panel; the object shrinks to this size.
+const float kFlightStart = 1.0f;
+const float kFlightEnd = 2.0f;
+const int kFlightSteps = 20;
+const float kArrivedSize = 20.0f;
+const float kFadeOutTime = 0.3f;
+
+CScriptManager* Scripts() { return CScriptManager::GetInstance(); }
+
+AudioManager* Audio() {
+    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
+    return engine ? engine->GetAudioManager() : nullptr;
+}
+
+void PlaySound(const char* name) {
+    if (AudioManager* audio = Audio()) audio->PlaySound(name, false);
+}
+
+// The engine's generator, so that a seeded test can predict the curve.
+float RandomFloat(float min, float max) {
+    HGE* hge = hgeCreate(HGE_VERSION);
+    if (!hge) return min;
+    const float value = hge->Random_Float(min, max);
+    hge->Release();
+    return value;
+}
+
+// Whether the entity manager still holds the entity and it has not been destroyed. The pointer
+// is only compared until it is known to be one of the manager's: a deleted entity is in none.
+bool IsLiveEntity(const CEntity* entity) {
+    if (!entity) return false;
+    EntityManager* manager = CurrentEntityManager();
+    if (!manager) return false;
+    const std::vector<CEntity*>& all = manager->GetEntities();
+    const std::vector<CEntity*>& pending = manager->GetPending();
+    if (std::find(all.begin(), all.end(), entity) == all.end() &&
+        std::find(pending.begin(), pending.end(), entity) == pending.end())
+        return false;
+    return !entity->IsDead();
+}
+
+// A key-frame effector on the object, owned by the entity manager; null without a manager.
+CAnimationEffector* NewEffector(CGameObject* object) {
+    EntityManager* manager = OwningEntityManager("LevelScreen");
+    if (!manager) return nullptr;
+    CAnimationEffector* effector = new CAnimationEffector();
+    effector->AttachTo(object);
+    manager->AddEntity(effector);
+    return effector;
+}
+
+}  // namespace
+
+LevelScreen::LevelScreen(const std::string& scenePath) : CScreenEx(scenePath) {
+    // The panel is a screen too: it takes the focus from the level.
+    m_panel = new CPanel(this);
+    m_panel->AttachTo(this);
+    m_panel->SetZ(kPanelZ);
+    m_panel->SetLayer(kPanelLayer);
+
+    m_taskList = new TaskList(this);
+    m_taskList->AttachTo(m_panel);
+    m_taskList->SetZ(kTaskListZ);
+
+    // The scene script makes the objects and the tasks before the list is filled.
+    m_playField = new PlayField(this);
+    m_playField->Load(scenePath);
+    m_playField->AttachTo(this);
+
+    m_taskList->FillTaskList();
+
+    AudioManager* audio = Audio();
+    if (audio)
+        GetGameLog()->Debug("Engine->AudioManager->GetMusicVolume() = " + ToString(audio->GetMusicVolume()));
+    static const char* const kMusic[] = {"music1", "music2", "music3", "music4"};
+    const std::string music = kMusic[std::rand() % 4];
+    if (audio) audio->PlayMusic(music, true);
+    GameManager::GetInstance()->SetMusicName(music);
+}
+
+LevelScreen::~LevelScreen() {
+    // Their timed actions die with the level's timers, so nothing else would end them.
+    for (CGameObject* object : m_flyingObjects)
+        if (IsLiveEntity(object)) object->Destroy();
+}
 
 void LevelScreen::Update(float dt) { CScreenEx::Update(dt); }
 
 void LevelScreen::Render() {}
 
-void LevelScreen::GainFocus() { CScreenEx::GainFocus(); }
+void LevelScreen::GainFocus() {
+    CScreenEx::GainFocus();
+    if (m_panel) m_panel->Go();
+    if (m_playField) m_playField->Go();
+}
 
-void LevelScreen::LoseFocus() { CScreenEx::LoseFocus(); }
+void LevelScreen::LoseFocus() {
+    CScreenEx::LoseFocus();
+    if (m_playField) m_playField->Stop();
+}
 
-void LevelScreen::OnScreenDestroy() {}
+void LevelScreen::OnScreenDestroy() {
+    if (m_playField) m_playField->SetEnabled(false);
+}
 
-void LevelScreen::OnScreenShown() {}
+void LevelScreen::OnScreenShown() {
+    if (m_playField) m_playField->SetEnabled(true);
+    Scripts()->CallFunction("DefaultOnScreenShown");
+    if (m_panel) m_panel->SetAllowInput(true);
+}
 
-void LevelScreen::ButtonPress(const std::string&) {}
+void LevelScreen::ButtonPress(const std::string& name) { Scripts()->CallFunction("OnButtonPress", name); }
 
 void LevelScreen::ButtonRelease(const std::string&) {}
 
@@ -24,7 +147,24 @@ void LevelScreen::ButtonMouseEnter(const std::string&) {}
 
 void LevelScreen::ButtonMouseLeave(const std::string&) {}
 
-void LevelScreen::OnQuestion(const std::string&, const std::string&) {}
+void LevelScreen::OnQuestion(const std::string& question, const std::string& text) {
+    if (!IsInputAllowed()) return;
+    if (question == "ShowSilhouette") {
+        if (!m_playField || !m_panel) return;
+        for (const CTask& task : m_tasks) {
+            if (task.GetTextSingular() != text) continue;
+            for (const std::string& name : task.GetObjectNames()) {
+                hgeAnimation* animation = m_playField->GetSilhouetteAnimation(name);
+                if (!animation) continue;
+                if (Scripts()->CallFunction<bool>("CanSilhouetteBeShown")) m_panel->ShowSilhouette(animation);
+                break;
+            }
+        }
+    } else if (question == "HideSilhouette") {
+        if (m_panel) m_panel->HideSilhouette();
+    }
+    // "Pause" opens the pause screen once there is one; other questions mean nothing here.
+}
 
 void LevelScreen::OnFlagQuestion(const std::string&, bool) {}
 
@@ -52,21 +192,131 @@ CTask* LevelScreen::GetTask(const std::string& name) {
 }
 
 bool LevelScreen::HasTaskObjects() {
+    GetGameLog()->Debug("Calling HasTaskObjects");
+    bool has = false;
     for (const CTask& task : m_tasks)
-        if (!task.GetObjectNames().empty()) return true;
-    return false;
+        if (!task.GetObjectNames().empty()) {
+            has = true;
+            break;
+        }
+    GetGameLog()->Debug(std::string("has_task_objects = ") + (has ? "1" : "0"));
+    return has;
 }
 
-void LevelScreen::OnObjectFound(CGameObject*) {}
+void LevelScreen::OnObjectFound(CGameObject* object) {
+    if (!object) return;
+    const std::string name = object->GetName();
+    GetGameLog()->Debug("Object found: " + name);
 
-void LevelScreen::OnMetaObjectFound(CGameObject*) {}
+    // The target is the line while the task still lists the object.
+    hgeVector target(0, 0);
+    if (m_taskList) target = m_taskList->GetTaskTargetPosition(name);
+    CTask* task = GetTask(name);
+    if (task) {
+        task->OnObjectFound(name);
+        object->SetTask(*task);
+        m_taskOfObject.erase(name);
+    }
 
-void LevelScreen::OnObjectAddToPanel(CGameObject*) {}
+    Scripts()->CallFunction("DefaultOnObjectWillBeFound", object);
+    StartFlight(object, target.x, target.y);
+    ++m_flyingCount;
 
-void LevelScreen::OnMetaObjectWasFound(CGameObject*) {}
+    if (m_panel)
+        m_panel->GetTimer().AddAction([this, object] { OnObjectAddToPanel(object); }, kFlightEnd, ACTION_LABEL);
+    // An object of no task has no line to refresh.
+    if (task && m_taskList) {
+        const CTask arrived = object->GetTask();
+        TaskList* taskList = m_taskList;
+        GetTimer().AddAction([taskList, arrived] { taskList->OnTaskObjectArrived(arrived); }, kFlightEnd,
+                             ACTION_LABEL);
+    }
+    PlaySound("ObjectFound");
+}
 
-void LevelScreen::StartFlight(CGameObject*, float, float) {}
+void LevelScreen::OnMetaObjectFound(CGameObject* object) {
+    if (!object) return;
+    GetGameLog()->Debug("Meta object found: " + object->GetName());
+    Scripts()->CallFunction("DefaultOnMetaObjectWillBeFound", object);
 
-void LevelScreen::FadeAndDestroy(CGameObject*) {}
+    hgeVector target(0, 0);
+    if (m_panel)
+        if (CGameObject* box = m_panel->GetObject("CigarBoxUp")) target = hgeVector(box->GetX(), box->GetY());
+    StartFlight(object, target.x, target.y);
+    PlaySound("ObjectFound");
+    GetTimer().AddAction([this, object] { OnMetaObjectWasFound(object); }, kFlightEnd, ACTION_LABEL);
+}
 
-bool LevelScreen::IsFlying(CGameObject* object) const { return m_flyingObjects.count(object) != 0; }
+void LevelScreen::OnObjectAddToPanel(CGameObject* object) {
+    --m_flyingCount;
+    if (IsLiveEntity(object)) {
+        FadeAndDestroy(object);
+        Scripts()->CallFunction("OnObjectWasFound", object);
+    } else {
+        m_flyingObjects.erase(object);
+    }
+    if (m_flyingCount == 0 && !HasTaskObjects()) Scripts()->CallFunction("OnAllItemsFound");
+}
+
+void LevelScreen::OnMetaObjectWasFound(CGameObject* object) {
+    if (!IsLiveEntity(object)) {
+        m_flyingObjects.erase(object);
+        return;
+    }
+    GetGameLog()->Debug("Meta object was found: " + object->GetName());
+    GetGameLog()->Debug("nflying_objects_ = " + std::to_string(m_flyingCount));
+    FadeAndDestroy(object);
+    Scripts()->CallFunction("DefaultMetaObjectWasFound", object);
+}
+
+void LevelScreen::StartFlight(CGameObject* object, float targetX, float targetY) {
+    m_flyingObjects.insert(object);
+    if (CAnimationEffector* effector = NewEffector(object)) {
+        const float s = std::max(object->GetScaleX(), object->GetScaleY());
+        float m = 0;
+        if (hgeAnimation* animation = object->GetAnimationPtr())
+            m = std::max(animation->GetWidth(), animation->GetHeight());
+        effector->SetKey(TessikFramework::ET_SCALE, 0.0f, s);
+        effector->SetKey(TessikFramework::ET_SCALE, 0.3f, 1.5f * s);
+        effector->SetKey(TessikFramework::ET_SCALE, 0.6f, s);
+        effector->SetKey(TessikFramework::ET_SCALE, 0.9f, 1.5f * s);
+        // An empty frame has no size to shrink from: it keeps its scale.
+        effector->SetKey(TessikFramework::ET_SCALE, kFlightEnd, m > 0 ? kArrivedSize / m : s);
+
+        const float o = object->GetOpacity();
+        effector->SetKey(TessikFramework::ET_OPACITY, kFlightStart, o);
+        effector->SetKey(TessikFramework::ET_OPACITY, kFlightEnd, o);
+        effector->SetKey(TessikFramework::ET_OPACITY, kFlightEnd + 0.1f, 0.0f);
+
+        // The draws in this order: the curve of a seeded run is fixed.
+        const float a = RandomFloat(0, 768);
+        const float b = RandomFloat(0, 1024);
+        const float c = RandomFloat(0, 768);
+        const float d = RandomFloat(0, 1024);
+        const hgeVector p0(object->GetX(), object->GetY());
+        const hgeVector p1(d, c), p2(b, a), p3(targetX, targetY);
+        AddBezierKeys(effector, p0, p1, p3, p2, kFlightSteps, kFlightEnd - kFlightStart, kFlightStart);
+        effector->Play();
+    }
+
+    // Above the panel.
+    if (m_panel) {
+        object->SetZ(m_panel->GetZ() + 100.0f);
+        object->SetLayer(m_panel->GetLayer());
+    }
+}
+
+void LevelScreen::FadeAndDestroy(CGameObject* object) {
+    if (CAnimationEffector* effector = NewEffector(object)) {
+        effector->SetKey(TessikFramework::ET_OPACITY, 0.0f, object->GetOpacity());
+        effector->SetKey(TessikFramework::ET_OPACITY, kFadeOutTime, 0.0f);
+        effector->Play();
+    }
+    GetTimer().AddAction(
+        [this, object] {
+            if (IsLiveEntity(object)) object->Destroy();
+            m_flyingObjects.erase(object);
+        },
+        kFadeOutTime, ACTION_LABEL);
+}
+

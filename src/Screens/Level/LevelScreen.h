@@ -80,7 +80,6 @@ private:
     void StartFlight(CGameObject* object, float targetX, float targetY);
     // Fade out, then destroyed by a timed action.
     void FadeAndDestroy(CGameObject* object);
-    bool IsFlying(CGameObject* object) const;
 
     PlayField* m_playField = nullptr;
     CPanel* m_panel = nullptr;
