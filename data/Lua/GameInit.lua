@@ -116,6 +116,27 @@ function FadeIn(entity, delay, seconds)
     return effector
 end
 
+-- The developer console: the commands that Tab completes, and the answer to each typed line
+-- (the text the console shows).
+ConsoleCommandNames = { "help", "mouse" }
+
+function RegisterConsoleCommands()
+    for _, name in ipairs(ConsoleCommandNames) do
+        Console:RegisterCommand(name)
+    end
+end
+
+function ProcessConsoleCommand(console, line)
+    local command = string.match(line, "^(%S+)")
+    if command == "help" then
+        return "Commands: " .. table.concat(ConsoleCommandNames, ", ")
+    elseif command == "mouse" then
+        local position = GetMousePos()
+        return "Mouse at " .. position.x .. ", " .. position.y
+    end
+    return "Unknown command: " .. line
+end
+
 -- The first frame of the game runs this, on the game manager's global timer.
 GTimerDoString("GameStarted = true", 0)
 

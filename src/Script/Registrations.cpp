@@ -22,6 +22,8 @@
 #include "Screens/Common/ScriptedScreen.h"
 #include "Screens/Level/LevelScreen.h"
 #include "Screens/Level/PlayField/GameObject.h"
+#include "Script/Console.h"
+#include "Script/Profiler.h"
 #include "Screens/Level/PlayField/PlayField.h"
 #include "Script/ScriptManager.h"
 
@@ -36,6 +38,7 @@ void BuildFontRegistry(lua_State*) { FontRegistry::Instance(); }
 const ScriptRegistration kRegistrations[] = {
     {"RegisterXMLBindings", &RegisterXMLBindings},
     {"FontRegistry", &BuildFontRegistry},
+    {"RegisterProfiler", &RegisterProfiler},
     {"RegisterTimer", &RegisterTimer},
     {"RegisterAnimationBindings", &RegisterAnimationBindings},
     {"RegisterEntityBindings", &RegisterEntityBindings},
@@ -47,6 +50,7 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterGameObject", &RegisterGameObject},
     {"RegisterScreenEntity", &RegisterScreenEntity},
     {"RegisterScreenEx", &RegisterScreenEx},
+    {"RegisterConsole", &RegisterConsole},
     {"RegisterScriptedScreen", &RegisterScriptedScreen},
     {"RegisterPlayField", &RegisterPlayField},
     {"RegisterLevelScreen", &RegisterLevelScreen},

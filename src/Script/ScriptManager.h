@@ -15,8 +15,9 @@
 
 struct lua_State;
 
-// Where script errors are shown besides the log. The developer console plugs in here; until it
-// exists the reports go to the log alone.
+// Where script errors are shown besides the log. The developer console plugs in here when its
+// script class is registered (and is made by the first report); until then the reports go to
+// the log alone.
 class IScriptErrorListener {
 public:
     virtual ~IScriptErrorListener() = default;

@@ -30,6 +30,8 @@ protected:
         host = CScriptManager::GetInstance();
         L = host->GetState();
         ASSERT_NE(nullptr, L);
+        // The console that the first script error makes asks for its commands: none here.
+        host->DoString("function RegisterConsoleCommands() end");
         liveAtStart = CCountBase::GetCount();
         engine.reset(new TestSupport::EntityTestEngine);
         screen = engine->Add(new CEntity);

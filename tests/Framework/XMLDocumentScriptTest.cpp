@@ -33,6 +33,8 @@ protected:
         host = CScriptManager::GetInstance();
         L = host->GetState();
         ASSERT_NE(nullptr, L);
+        // The console that the first script error makes asks for its commands: none here.
+        host->DoString("function RegisterConsoleCommands() end");
         static bool registered = false;
         if (!registered) {
             registered = true;

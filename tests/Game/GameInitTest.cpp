@@ -171,11 +171,14 @@ TEST_F(GameInitTest, ABrokenStartUpScriptIsReportedOnceWithFileAndLineAndTheGame
     if (run == kNoGl) GTEST_SKIP() << "no offscreen GL on this machine:\n" << AppLog();
     ASSERT_EQ(run, kRan);
     const std::vector<std::string> errors = ErrorRows();
-    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
-    EXPECT_EQ(errors[0], "Lua error: data/Lua/GameInit.lua:4: <name> or '...' expected near 'return'");
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    // The report makes the developer console, which asks the scripts for its commands first:
+    // the broken script defined none.
+    EXPECT_EQ(errors[0], "Lua error: attempt to call a nil value");
+    EXPECT_EQ(errors[1], "Lua error: data/Lua/GameInit.lua:4: <name> or '...' expected near 'return'");
     // The script's whole chunk failed, so the function the program asks next is missing: its
     // own report, not a second one of the syntax error.
-    EXPECT_EQ(errors[1], "Lua error: attempt to call a nil value");
+    EXPECT_EQ(errors[2], "Lua error: attempt to call a nil value");
     for (const std::string& row : Rows()) EXPECT_EQ(row.find("never runs"), std::string::npos);
     // The game went on into its frame loop and shut down in order.
     EXPECT_NE(AppLog().find("----HINT: HGE is destroyed."), std::string::npos);
@@ -192,7 +195,9 @@ TEST_F(GameInitTest, AStrictGlobalsGuardMakesAMissingCallbackOneReportAndTheGame
     const RunResult run = RunUntilFramesAndStop();
     if (run == kNoGl) GTEST_SKIP() << "no offscreen GL on this machine:\n" << AppLog();
     ASSERT_EQ(run, kRan);
-    EXPECT_EQ(ErrorRows(), std::vector<std::string>{"Lua error: undeclared global 'GetProfileManager'"});
+    // The first report makes the developer console, which looks its callback up first.
+    EXPECT_EQ(ErrorRows(), (std::vector<std::string>{"Lua error: undeclared global 'RegisterConsoleCommands'",
+                                                     "Lua error: undeclared global 'GetProfileManager'"}));
     const std::vector<std::string> rows = Rows();
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Info: Lua: guarded"), rows.end());
     EXPECT_NE(AppLog().find("----HINT: HGE is destroyed."), std::string::npos);

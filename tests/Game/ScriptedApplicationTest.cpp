@@ -84,8 +84,10 @@ TEST_F(ScriptedApplicationTest, ScriptsRunFirstAndTheStateClosesBeforeTheManager
 
 TEST_F(ScriptedApplicationTest, AMissingProfileManagerIsReportedOnceAndTheEngineStarts) {
     WriteFile("app.ini", "[SYSTEM]\nWindowed=1\n");
-    // A game folder whose start-up script defines no profile manager.
-    TestSupport::WriteWholeFile(folder / "data" / "Lua" / "GameInit.lua", "Log('no profile manager here')\n");
+    // A game folder whose start-up script defines no profile manager (but the console's
+    // callback, so the console that the report makes reports nothing of its own).
+    TestSupport::WriteWholeFile(folder / "data" / "Lua" / "GameInit.lua",
+                                "function RegisterConsoleCommands() end\nLog('no profile manager here')\n");
     const std::string save = saveFolder;
     const std::string gameFolder = folder.string();
     const int status = TestSupport::RunInChild([save, gameFolder] {

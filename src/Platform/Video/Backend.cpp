@@ -1,5 +1,7 @@
 #include "Platform/Video/Backend.h"
 
+#include "Platform/System/Desktop.h"
+
 namespace Video {
 
 // Defined by the SDL2 + OpenGL backend.
@@ -10,6 +12,8 @@ BackendFactory g_factory = nullptr;
 }
 
 void SetBackendFactory(BackendFactory factory) { g_factory = factory; }
+
+std::string Backend::GetClipboardText() { return Platform::GetClipboardText(); }
 
 std::unique_ptr<Backend> CreateBackend() {
     if (g_factory) return g_factory();

@@ -115,6 +115,10 @@ public:
     virtual void Draw(int primType, const hgeVertex* vertices, int primCount) = 0;
     // The last presented (or current) frame as ARGB rows, top row first.
     virtual bool ReadPixels(std::vector<uint32_t>& argb, int& width, int& height) = 0;
+
+    // The clipboard's text in the game's 8-bit code page; empty when it holds no text. The
+    // default reads the window system's clipboard through SDL.
+    virtual std::string GetClipboardText();
 };
 
 // The backend the engine creates in System_Initiate: SdlGl unless a factory was installed

@@ -23,6 +23,8 @@ public:
     void RegisterBindings() {
         RunScriptRegistrations();
         RegisterGameManagerBindings(L);
+        // The console that the first script error makes asks for its commands: none here.
+        host->DoString("function RegisterConsoleCommands() end");
     }
 
 protected:

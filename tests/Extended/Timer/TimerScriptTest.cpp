@@ -18,6 +18,8 @@ protected:
         host = CScriptManager::GetInstance();
         ASSERT_NE(nullptr, host->GetState());
         host->SetGlobal("timer", &timer);
+        // The console that the first script error makes asks for its commands: none here.
+        host->DoString("function RegisterConsoleCommands() end");
     }
     void TearDown() override {
         host->DoString("timer = nil ClearIt = nil collectgarbage()");

@@ -95,9 +95,12 @@ public:
     void SetScissor(bool enabled, int x, int y, int width, int height) override;
     void Draw(int primType, const hgeVertex* vertices, int primCount) override;
     bool ReadPixels(std::vector<uint32_t>& argb, int& width, int& height) override;
+    std::string GetClipboardText() override { return m_clipboard; }
 
     // Test controls
     void InjectEvent(const BackendEvent& event) { m_pending.push_back(event); }
+    // What the clipboard holds from now on (8-bit text; empty: nothing).
+    void InjectClipboardText(const std::string& text) { m_clipboard = text; }
     size_t PendingEvents() const { return m_pending.size(); }
     void AdvanceTime(double ms);
     double TimeMs() const { return m_timeUs / 1000.0; }
@@ -147,6 +150,7 @@ private:
     std::string m_title;
     int64_t m_timeUs = 0;
     std::deque<BackendEvent> m_pending;
+    std::string m_clipboard;
     std::function<void()> m_sleepHook;
 
     std::map<uint32_t, Texture> m_textures;
