@@ -10,3 +10,28 @@ sox -R -n -r 22050 -c 1 "$DATA/Sound/Common/ObjectFound.ogg" \
 # A dry click.
 sox -R -n -r 22050 -c 1 "$DATA/Sound/Common/MenuButtonClick.ogg" \
   synth 0.04 square 1200 fade 0 0.04 0.03 gain -9
+# A low buzz for a wrong click.
+sox -R -n -r 22050 -c 1 "$DATA/Sound/Common/WrongClick.ogg" \
+  synth 0.15 square 140 fade 0 0.15 0.08 gain -12
+# The punishment: a falling slide.
+sox -R -n -r 22050 -c 1 "$DATA/Sound/Common/Penalty.ogg" \
+  synth 0.6 sawtooth 520:180 fade 0.01 0.6 0.2 gain -12
+# A tool taken up: two quick wooden knocks.
+sox -R -n -r 22050 -c 1 "$DATA/Sound/Common/ToolSet.ogg" \
+  synth 0.05 pluck 330 fade 0 0.05 0.04 : synth 0.06 pluck 440 fade 0 0.06 0.05 gain -6
+# The level music "music1" to "music3": short phrases of plucked notes, each dying away before
+# the next, so a loop has no seam. Stereo, as the music of the game is streamed.
+mkdir -p "$DATA/Music"
+music() {
+  local file=$1
+  shift
+  local parts=()
+  for note in "$@"; do
+    parts+=(synth 0.5 pluck "$note" fade 0 0.5 0.3 :)
+  done
+  unset 'parts[${#parts[@]}-1]'
+  sox -R -n -r 22050 -c 2 "$DATA/Music/$file" "${parts[@]}" gain -8
+}
+music music_1.ogg C4 E4 G4 E4 A3 C4 E4 C4
+music music_2.ogg D4 F4 A4 F4 G3 B3 D4 B3
+music music_3.ogg E4 G4 B4 G4 C4 E4 G4 E4

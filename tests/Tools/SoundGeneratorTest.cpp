@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "Platform/Audio/audiere.h"
 #include "Support/RunProgram.h"
@@ -15,7 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSounds[] = {"Sound/Common/ObjectFound.ogg", "Sound/Common/MenuButtonClick.ogg"};
+const char* const kSounds[] = {"Sound/Common/ObjectFound.ogg", "Sound/Common/MenuButtonClick.ogg",
+                               "Sound/Common/WrongClick.ogg",  "Sound/Common/Penalty.ogg",
+                               "Sound/Common/ToolSet.ogg"};
+// The level music "music1" to "music3".
+const char* const kMusic[] = {"Music/music_1.ogg", "Music/music_2.ogg", "Music/music_3.ogg"};
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -29,7 +34,9 @@ TEST(SoundGeneratorTest, SampleSoundsAreReproducible) {
     ASSERT_EQ(TestSupport::RunProgram({"bash", std::string(SKELLAN_SOURCE_DIR) + "/tools/make_sounds.sh",
                                        (root / "data").string()}),
               0);
-    for (const char* sound : kSounds) {
+    std::vector<const char*> files(std::begin(kSounds), std::end(kSounds));
+    files.insert(files.end(), std::begin(kMusic), std::end(kMusic));
+    for (const char* sound : files) {
         SCOPED_TRACE(sound);
         const std::string written = ReadAll(root / "data" / sound);
         ASSERT_FALSE(written.empty()) << "not written";
@@ -53,6 +60,23 @@ TEST(SoundGeneratorTest, SampleSoundsDecodeAsShortMonoSounds) {
         const int length = source->getLength();
         EXPECT_GT(length, 0);
         EXPECT_LT(length, rate);  // under a second
+    }
+}
+
+// A few seconds each, which the streaming music track repeats without end.
+TEST(SoundGeneratorTest, LevelMusicDecodesAsShortStereoLoops) {
+    for (const char* music : kMusic) {
+        SCOPED_TRACE(music);
+        const std::string path = (fs::path(SKELLAN_SOURCE_DIR) / "data" / music).string();
+        audiere::SampleSourcePtr source = audiere::OpenSampleSource(path.c_str(), audiere::FF_AUTODETECT);
+        ASSERT_TRUE(source);
+        int channels = 0, rate = 0;
+        audiere::SampleFormat format = audiere::SF_U8;
+        source->getFormat(channels, rate, format);
+        EXPECT_EQ(channels, 2);
+        const int length = source->getLength();
+        EXPECT_GE(length, 2 * rate);
+        EXPECT_LE(length, 8 * rate);
     }
 }
 
