@@ -249,6 +249,21 @@ TEST_F(LevelScreenTest, TheFadeInSwitchesInputOnAndTheDestroyOffAtOnce) {
     EXPECT_FALSE(level->GetPlayField()->IsEnabled());
 }
 
+TEST_F(LevelScreenTest, TheLevelsFocusStopsAndResumesThePlayField) {
+    LevelScreen* level = NewLevel();
+    PlayField* field = level->GetPlayField();
+    engine.Manager().PushScreen(level);
+    EXPECT_FALSE(field->IsPaused());
+    TestSupport::ProbeScreen* above = engine.Add(new TestSupport::ProbeScreen("Dialog", nullptr));
+    engine.Manager().PushScreen(above);
+    EXPECT_TRUE(field->IsPaused());
+    EXPECT_FALSE(level->GetPanel()->IsPaused());
+    Step(0);
+    above->Destroy();
+    Step(0);
+    EXPECT_FALSE(field->IsPaused());
+}
+
 TEST_F(LevelScreenTest, TheTaskIndexFollowsTheTasks) {
     LevelScreen* level = NewLevel();
     level->AddTask(Task("COIN", "COINS", {"Coin1", "Coin2"}));
