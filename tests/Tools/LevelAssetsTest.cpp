@@ -84,6 +84,8 @@ TEST_F(LevelAssetsTest, TheSceneAndThePanelFillTheScreenBetweenThem) {
     EXPECT_EQ(background->GetWidth(), 128);
     EXPECT_EQ(background->GetHeight(), 768);
     EXPECT_NE(resources.GetTexture("Marker"), 0u);
+    // Nothing in the resource script was refused on the way.
+    EXPECT_FALSE(hge.LogContains("Resource script")) << hge.LogText();
 }
 
 TEST_F(LevelAssetsTest, PanelPiecesAndButtons) {
