@@ -21,10 +21,13 @@
 #include "Screens/Common/ScreenEx.h"
 #include "Screens/Common/ScriptedScreen.h"
 #include "Screens/Level/LevelScreen.h"
+#include "Screens/Level/Panel.h"
 #include "Screens/Level/PlayField/GameObject.h"
+#include "Screens/Level/PlayField/PlayField.h"
+#include "Screens/Level/Task.h"
+#include "Screens/Level/TaskList.h"
 #include "Script/Console.h"
 #include "Script/Profiler.h"
-#include "Screens/Level/PlayField/PlayField.h"
 #include "Script/ScriptManager.h"
 
 namespace {
@@ -52,8 +55,11 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterScreenEx", &RegisterScreenEx},
     {"RegisterConsole", &RegisterConsole},
     {"RegisterScriptedScreen", &RegisterScriptedScreen},
+    {"RegisterTask", &RegisterTask},
+    {"RegisterTaskList", &RegisterTaskList},
     {"RegisterPlayField", &RegisterPlayField},
     {"RegisterLevelScreen", &RegisterLevelScreen},
+    {"RegisterPanel", &RegisterPanel},
     {"RegisterCParticleSystemEntity", &RegisterCParticleSystemEntity},
     {"RegisterSoundEntity", &RegisterSoundEntity},
 };

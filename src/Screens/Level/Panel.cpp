@@ -12,6 +12,7 @@
 #include "Framework/EntityManager.h"
 #include "Screens/Level/LevelScreen.h"
 #include "Screens/Level/PlayField/GameObject.h"
+#include "Screens/Level/PlayField/PlayField.h"
 #include "Script/ScriptCall.h"
 
 namespace {
@@ -71,9 +72,15 @@ void CPanel::Render() {}
 
 void CPanel::GainFocus() {
     SetAllowInput(true);
+    if (PlayField* playField = m_levelScreen ? m_levelScreen->GetPlayField() : nullptr) playField->GainFocus();
 }
 
 void CPanel::LoseFocus() {
+    PlayField* playField = m_levelScreen ? m_levelScreen->GetPlayField() : nullptr;
+    CGameObject* tool = playField ? playField->GetTool() : nullptr;
+    if (!tool) return;
+    Scripts()->CallFunction("ToolFail", tool);
+    playField->SetTool(nullptr);
 }
 
 void CPanel::OnButtonPress(const std::string& name) { Scripts()->CallFunction("PanelButtonPress", name); }
@@ -85,7 +92,8 @@ void CPanel::ButtonPress(const std::string& name) {
         return;
     }
     if (name == "Hint") {
-        return;
+        PlayField* playField = m_levelScreen ? m_levelScreen->GetPlayField() : nullptr;
+        if (!playField || !playField->ShowHint()) return;
         SetCigarFiring();
         Scripts()->CallFunction("PanelOnCigarClicked");
     }

@@ -3,13 +3,21 @@
 #include <algorithm>
 
 #include "Framework/StringManager.h"
+#include "Script/Console.h"
 
 namespace {
 
 // A text the player would never see is told to the developer at once.
 void CheckKey(const std::string& key) {
     if (key.empty()) return;
-    (void)StringManager::Instance();
+    StringManager* strings = StringManager::Instance();
+    if (!strings->HasString(key)) {
+        LogToConsole("ERROR: String \"" + key + "\" was not found in localization");
+        ShowConsole();
+    } else if (strings->GetString(key).empty()) {
+        LogToConsole("WARNING: String \"" + key + "\" has empty localization");
+        ShowConsole();
+    }
 }
 
 }  // namespace
