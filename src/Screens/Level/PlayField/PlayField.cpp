@@ -4,8 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include <boost/ref.hpp>
+
+#include "Entities/AdditionalHinterEntity.h"
 #include "Entities/AnimationEffector.h"
 #include "Entities/AutoRegisterAnimationEffector.h"
+#include "Entities/CursorBlockerEntity.h"
 #include "Entities/EntityOwner.h"
 #include "Framework/AudioManager.h"
 #include "Framework/CEngine.h"
@@ -14,6 +18,8 @@
 #include "Framework/EntityManager.h"
 #include "Framework/GameLog.h"
 #include "Screens/Common/GameAppQueries.h"
+#include "Screens/Level/LevelScreen.h"
+#include "Screens/Level/Panel.h"
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Script/ScriptCall.h"
 
@@ -51,6 +57,11 @@ bool IsLiveEntity(const CEntity* entity) {
             return false;
     }
     return !entity->IsDead();
+}
+
+bool IsChildOf(const CEntity* child, const CEntity* parent) {
+    const std::vector<CEntity*>& children = parent->GetChildren();
+    return std::find(children.begin(), children.end(), child) != children.end() && !child->IsDead();
 }
 
 void FadeOpacity(CGameObject* object, float from, float to) {
@@ -104,7 +115,14 @@ PlayField::~PlayField() {
     }
 }
 
-void PlayField::CreateEffectEntities() {}
+void PlayField::CreateEffectEntities() {
+    m_cursorBlocker = new CursorBlockerEntity();
+    m_cursorBlocker->AttachTo(this);
+    m_extraHinter = new AdditionalHinterEntity();
+    m_extraHinter->AttachTo(this);
+    // The hinter is a child: it never outlives the play field.
+    m_extraHinter->SetPredicate([this] { return HasNoFindableObjects(); });
+}
 
 void PlayField::Update(float dt) {
     CGUIEntity::Update(dt);
@@ -313,11 +331,11 @@ void PlayField::EraseObject(ObjectList::iterator at) {
     CGameObject* object = *at;
     static_cast<PlayFieldObject*>(object)->SetField(nullptr);
     if (m_hover == object) m_hover = nullptr;
-    if (m_tool == object) m_tool = nullptr;
     m_objects.erase(at);
 }
 
 void PlayField::ForgetObject(CGameObject* object) {
+    if (m_tool == object) m_tool = nullptr;
     auto at = Find(object);
     if (at != m_objects.end()) EraseObject(at);
 }
@@ -328,6 +346,7 @@ void PlayField::ForgetDeadObjects() {
         if ((*at)->IsDead()) EraseObject(at);
         at = next;
     }
+    // The tool need not be one of the objects (removed, or another screen's): asked on its own.
     if (m_tool && !IsLiveEntity(m_tool)) m_tool = nullptr;
 }
 
@@ -403,7 +422,13 @@ void PlayField::OnMetaObjectFound(CGameObject* object) {
     ReportFound(object, true);
 }
 
-void PlayField::ReportFound(CGameObject*, bool) {}
+void PlayField::ReportFound(CGameObject* object, bool meta) {
+    if (!m_levelScreen) return;
+    if (meta)
+        m_levelScreen->OnMetaObjectFound(object);
+    else
+        m_levelScreen->OnObjectFound(object);
+}
 
 void PlayField::OnToolFound(CGameObject* tool, CGameObject* object) {
     if (tool) Remove(tool);
@@ -423,9 +448,17 @@ void PlayField::Punish() {
     PlaySound("Penalty");
 }
 
-void PlayField::StartCursorBlocker() {}
+void PlayField::StartCursorBlocker() {
+    if (m_cursorBlocker && IsChildOf(m_cursorBlocker, this)) m_cursorBlocker->Start();
+}
 
-void PlayField::OnPunishEnd() {}
+void PlayField::OnPunishEnd() {
+    // A level on its way out has switched input off for good.
+    if (!m_levelScreen || m_levelScreen->IsDead() || m_levelScreen->IsDestroyAfterFadeOut()) return;
+    // The panel stays focused for its whole life, so input comes back under an overlay too.
+    CPanel* panel = m_levelScreen->GetPanel();
+    if (panel && panel->IsFocused()) m_enabled = true;
+}
 
 void PlayField::DisablePunishment() { g_punishmentEnabled = false; }
 
@@ -469,6 +502,16 @@ Timer* PlayField::GetTimer() {
 
 bool PlayField::ShowHint() { return false; }
 
-std::vector<CGameObject*> PlayField::GetFindableObjects() { return {}; }
+std::vector<CGameObject*> PlayField::GetFindableObjects() {
+    ForgetDeadObjects();
+    std::vector<std::string> names;
+    for (const CGameObject* object : m_objects) names.push_back(object->GetName());
+    std::vector<std::string> chosen;
+    Scripts()->CallFunction("GetFindableObjects", names, boost::ref(chosen));
+    std::vector<CGameObject*> found;
+    for (const std::string& name : chosen)
+        if (CGameObject* object = GetObject(name)) found.push_back(object);
+    return found;
+}
 
 bool PlayField::HasNoFindableObjects() { return GetFindableObjects().empty(); }

@@ -1,5 +1,6 @@
 // The script classes "vector_object" and "PlayField". The play field and its objects belong to
 // the entity manager: scripts hold plain references.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "Extended/Timer/Timer.h"
 #include "Framework/Engine/hgeAnimation.h"
 #include "Framework/Engine/hgeVector.h"
+#include "Framework/EntityManager.h"
+#include "Entities/EntityOwner.h"
+#include "Screens/Level/LevelScreen.h"
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Screens/Level/PlayField/PlayField.h"
 
@@ -28,6 +32,14 @@ void Erase(ObjectVector& list, int index) {
 }
 
 CGameObject* FindObjectByPos(PlayField& field, const hgeVector& point) { return field.FindObjectByPos(point.x, point.y); }
+// The script's value is a plain reference: the entity manager owns the play field, and without a
+// manager there would be no owner at all.
+void Construct(const luabind::argument& self, LevelScreen* level) {
+    if (!CurrentEntityManager()) throw std::runtime_error("PlayField: no entity manager yet");
+    luabind::detail::construct<PlayField, PlayField*, boost::mpl::vector3<void, const luabind::argument&, LevelScreen*>>()(
+        self, level);
+}
+
 void Go(PlayField& field) { field.Go(); }
 void Stop(PlayField& field) { field.Stop(); }
 void GainFocus(PlayField& field) { field.GainFocus(); }
@@ -47,11 +59,13 @@ void RegisterPlayField(lua_State* L) {
             .def("empty", &Empty)
             .def("erase", &Erase),
         class_<PlayField, TessikFramework::CEntity>("PlayField")
+            .def("__init", &Construct)
             .def("CreateObject", &PlayField::CreateObject)
             .def("HasObject", &PlayField::HasObject)
             .def("GetObject", &PlayField::GetObject)
             .def("DeleteObject", &PlayField::DeleteObject)
             .def("FindObjectByPos", &FindObjectByPos)
+            .def("GetLevelScreen", &PlayField::GetLevelScreen)
             .def("SetTool", &PlayField::SetTool)
             .def("GetTool", &PlayField::GetTool)
             .def("OnObjectFound", &PlayField::OnObjectFound)
