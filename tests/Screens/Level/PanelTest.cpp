@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Entities/AnimExEntity.h"
+#include "Entities/ButtonExEntity.h"
 #include "Entities/SpriteExEntity.h"
 #include "Framework/Engine/hgeAnimation.h"
 #include "Framework/EntityManager.h"
@@ -285,6 +287,34 @@ TEST_F(PanelTest, ScriptsReachThePanelsMembers) {
     EXPECT_EQ(Eval("thePanel:GetHintDelay()"), "12.5");
     EXPECT_TRUE(ErrorRows().empty());
     host->DoString("thePanel = nil");
+}
+
+// The game's own panel.lua over the game's resource script, run from the game's folder.
+TEST_F(PanelTest, TheSamplePanelScriptMakesEveryObjectAndBothButtons) {
+    std::filesystem::current_path(SKELLAN_SOURCE_DIR);
+    engine.UseResources("data/Resource/main.res");
+    level = Open(Path("Scene.lua"));
+    CPanel* panel = level->GetPanel();
+    for (const char* name : {"PanelBackground", "CigarUp", "smolder", "ashes", "CigarBoxUp"}) {
+        CGameObject* object = panel->FindRegisteredObject(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_NE(object->GetAnimationPtr(), nullptr) << name;
+    }
+    EXPECT_EQ(panel->GetCigar()->GetSprite()->GetWidth(), 100);
+    EXPECT_FALSE(panel->GetSmolder()->IsVisible());
+    EXPECT_FALSE(panel->GetAshes()->IsVisible());
+    EXPECT_FLOAT_EQ(panel->GetPanelWidth(), 128);
+
+    std::vector<std::string> buttons;
+    for (CEntity* child : panel->GetChildren())
+        if (auto* button = dynamic_cast<CButtonExEntity*>(child)) buttons.push_back(button->GetName());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Hint", "Pause"}));
+
+    // A given hint starts the countdown.
+    host->DoString("PanelOnCigarClicked()");
+    EXPECT_FLOAT_EQ(panel->GetHintDelay(), 60);
+    host->DoString("PanelButtonPress('Music') PanelButtonEnter('Hint') PanelButtonLeave('Hint') HintTimeEnded()");
+    EXPECT_EQ(ErrorRows(), std::vector<std::string>{});
 }
 
 }  // namespace

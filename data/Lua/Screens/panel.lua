@@ -1,0 +1,60 @@
+-- The level panel, 128 pixels wide at the left of the screen: its background, the cigar box that
+-- holds the hint cigar, the cigar's glowing tip and ashes (shown by the panel while the hint
+-- countdown runs), and the Hint and Pause buttons. The panel runs this file once when a level
+-- opens; it finds the objects by their names, so the names are fixed. State lives in PanelScreen.
+
+PanelScreen = PanelScreen or {}
+
+-- Seconds until the next hint once a hint has been given.
+PanelScreen.hintDelay = 60
+
+PanelScreen.buttons = {
+    { name = "Hint", sprite = "Hint", x = 64, y = 48 },
+    { name = "Pause", sprite = "Pause", x = 64, y = 92 },
+}
+
+function PanelOnSceneLoad(panel)
+    PanelScreen.panel = panel
+
+    panel:CreateObject("PanelBackground", GetAnimation("PanelBackground"), 64, 384, 0, 0, 1, 1)
+    -- The panel's own cigar entity shows a copy of this one, lying in the box.
+    local cigar = panel:CreateObject("CigarUp", GetAnimation("CigarUp"), 113, 591, 2, 0, 1, 1)
+    cigar:SetVisible(false)
+    panel:CreateObject("CigarBoxUp", GetAnimation("CigarBoxUp"), 64, 596, 1, 0, 1, 1)
+    -- The tip is moved along the burning end by the panel.
+    local smolder = panel:CreateObject("smolder", GetAnimation("smolder"), 113, 591, 3, 0, 1, 1)
+    smolder:SetVisible(false)
+    local ashes = panel:CreateObject("ashes", GetAnimation("ashes"), 100, 612, 3, 0, 1, 1)
+    ashes:SetVisible(false)
+
+    for _, entry in ipairs(PanelScreen.buttons) do
+        local button = CButtonExEntity(entry.sprite .. "Up", entry.sprite .. "Over", entry.sprite .. "Down",
+                                       entry.name, panel)
+        button:SetXY(entry.x, entry.y)
+        button:SetZ(4)
+        button:AttachTo(panel)
+    end
+end
+
+function PanelOnCigarClicked()
+    PanelScreen.panel:SetHintDelay(PanelScreen.hintDelay)
+end
+
+function HintTimeEnded()
+    Log("Panel: the hint is ready again")
+end
+
+function PanelButtonPress(name)
+    Log("Panel: " .. name)
+end
+
+function PanelButtonEnter(name)
+end
+
+function PanelButtonLeave(name)
+end
+
+-- The play field puts the tool back where it was taken from.
+function ToolFail(tool)
+    Log("Panel: tool failed - " .. tool:GetName())
+end
