@@ -36,6 +36,11 @@ public:
         if (auto* backend = dynamic_cast<Video::NullBackend*>(static_cast<HGE_Impl*>(m_hge)->GetBackend()))
             backend->ClearRecords();
     }
+    // Off: draws are counted but not kept, as a benchmark that reads no records wants.
+    void SetRecording(bool on) {
+        if (auto* backend = dynamic_cast<Video::NullBackend*>(static_cast<HGE_Impl*>(m_hge)->GetBackend()))
+            backend->SetRecording(on);
+    }
 
 private:
     HGE* m_hge = nullptr;

@@ -1,7 +1,9 @@
 // One frame of the entity manager (Update, then Render) for 1,000 and 10,000 entities in trees
 // three deep (a root, three children, nine grandchildren), each drawing one sprite at its screen
 // transform, on the Null video backend. "Resort" raises the re-sort flag before every render, as a
-// frame does in which some entity changed its z or layer; "NoResort" is the steady state.
+// frame does in which some entity changed its z or layer; "NoResort" is the steady state. The
+// backend only counts the draws: keeping a copy of every batch, as tests want, costs more at
+// 10,000 entities than the entities themselves ("Recorded" shows that frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -49,13 +51,14 @@ void BuildTrees(BenchEngine& engine, hgeSprite* sprite, int count) {
     }
 }
 
-void BM_EntityFrame(benchmark::State& state, bool resort) {
+void BM_EntityFrame(benchmark::State& state, bool resort, bool recorded) {
     const int count = int(state.range(0));
     NullVideo video;
     if (!video.ok()) {
         state.SkipWithError("System_Initiate failed on the Null backend");
         return;
     }
+    video.SetRecording(recorded);
     {
         BenchEngine engine;
         hgeSprite sprite(0, 0, 0, 16, 16);
@@ -88,5 +91,6 @@ void BM_EntityFrame(benchmark::State& state, bool resort) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_EntityFrame, NoResort, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_EntityFrame, Resort, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EntityFrame, NoResort, false, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EntityFrame, Resort, true, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EntityFrame, NoResortRecorded, false, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,10 @@ PACKAGES=(
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
 fi
+# Only the side-by-side sprite comparison runs LÖVE (bench/compare.sh passes --peers).
+if [ "${1:-}" = "--peers" ]; then
+  PACKAGES+=(love)
+fi
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -2,10 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Framework/CEngine.h"
 #include "Framework/EntityManager.h"
 #include "Framework/GameLog.h"
+
+namespace {
+
+// The cosine and sine of the last angle asked for: the entities of a tree, and most entities of
+// a screen, turn by one angle (0 above all), and the position walks take them at every level.
+// Matched by bit pattern, so -0 and NaN get their own.
+struct AngleTrig {
+    uint32_t bits = 0;  // +0
+    float c = 1.0f;
+    float s = 0.0f;
+};
+thread_local AngleTrig t_lastAngle;
+
+void CosSin(float angle, float& c, float& s) {
+    uint32_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    AngleTrig& last = t_lastAngle;
+    if (bits != last.bits) {
+        last.bits = bits;
+        last.c = std::cos(angle);
+        last.s = std::sin(angle);
+    }
+    c = last.c;
+    s = last.s;
+}
+
+}  // namespace
 
 namespace TessikFramework {
 
@@ -153,25 +182,20 @@ float CEntity::GetLayer() const {
     return at->m_layer;
 }
 
-float CEntity::GetScrX() const {
-    if (!m_parent) return m_x;
-    const float sx = m_parent->GetScrScaleX();
-    const float sy = m_parent->GetScrScaleY();
-    const float a = m_parent->GetScrAngle();
-    const float rx = m_x * sx * std::cos(a);
-    const float ry = m_y * sy * std::sin(a);
-    return m_parent->GetScrX() + rx - ry;
+CEntity::ScreenFrame CEntity::ComputeScreenFrame() const {
+    // One visit per ancestor, its sine and cosine taken once; asking the parent for each of its
+    // values, as the definitions read, walks the chain again at every level.
+    if (!m_parent) return {m_x, m_y, m_scaleX, m_scaleY, m_angle};
+    const ScreenFrame p = m_parent->ComputeScreenFrame();
+    float c, s;
+    CosSin(p.angle, c, s);
+    return {p.x + m_x * p.scaleX * c - m_y * p.scaleY * s, p.y + m_x * p.scaleX * s + m_y * p.scaleY * c,
+            p.scaleX * m_scaleX, p.scaleY * m_scaleY, p.angle + m_angle};
 }
 
-float CEntity::GetScrY() const {
-    if (!m_parent) return m_y;
-    const float sx = m_parent->GetScrScaleX();
-    const float sy = m_parent->GetScrScaleY();
-    const float a = m_parent->GetScrAngle();
-    const float rx = m_x * sx * std::sin(a);
-    const float ry = m_y * sy * std::cos(a);
-    return m_parent->GetScrY() + rx + ry;
-}
+float CEntity::GetScrX() const { return m_parent ? ComputeScreenFrame().x : m_x; }
+
+float CEntity::GetScrY() const { return m_parent ? ComputeScreenFrame().y : m_y; }
 
 float CEntity::GetScrXUnrotated() const {
     return m_parent ? m_parent->GetScrXUnrotated() + m_x * m_parent->GetScrScaleX() : m_x;

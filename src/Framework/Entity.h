@@ -111,6 +111,13 @@ public:
 private:
     friend class ::EntityManager;
 
+    // Screen position, scale and angle, built from the root down in the order the recursive
+    // definitions take their sums and products; each call walks the chain again.
+    struct ScreenFrame {
+        float x, y, scaleX, scaleY, angle;
+    };
+    ScreenFrame ComputeScreenFrame() const;
+
     float m_x = 0;
     float m_y = 0;
     float m_z = 0;

@@ -187,9 +187,15 @@ void EntityManager::SortRenderList() {
     m_sortScratch.clear();
     m_sortScratch.reserve(m_renderList.size());
     for (CEntity* entity : m_renderList) m_sortScratch.push_back({entity->GetLayer(), entity->GetScrPosZ(), entity});
+    const auto less = [](const SortEntry& a, const SortEntry& b) { return KeyLess(a.layer, a.z, b.layer, b.z); };
+    // A raised flag mostly finds the list in order already; a stable sort would leave it as it is,
+    // so skip the sort and its buffer.
+    if (std::is_sorted(m_sortScratch.begin(), m_sortScratch.end(), less)) {
+        m_resort = false;
+        return;
+    }
     // Stable, so entities with equal keys keep their order and do not swap places at each sort.
-    std::stable_sort(m_sortScratch.begin(), m_sortScratch.end(),
-              [](const SortEntry& a, const SortEntry& b) { return KeyLess(a.layer, a.z, b.layer, b.z); });
+    std::stable_sort(m_sortScratch.begin(), m_sortScratch.end(), less);
     for (size_t i = 0; i < m_sortScratch.size(); ++i) m_renderList[i] = m_sortScratch[i].entity;
     m_resort = false;
 }

@@ -182,6 +182,9 @@ private:
 
     bool CreateContext(const WindowConfig& config);
     bool CreateFramebuffer();
+    void SetArrays(const char* base);
+    void EnableStage1Coords(bool on);
+    void DrawQuads(int primCount);
     void SetFixedState();
     void ApplyStages();
     void SelectUnit(int unit);
@@ -200,6 +203,14 @@ private:
     bool m_videoInit = false;
     GlExtensions m_gl;
     GLuint m_fbo = 0, m_fboColor = 0;  // 0: drawing straight into the window
+    // The window itself is the target while it has the logical size and keeps alpha as the
+    // framebuffer does (blends with the target's alpha then give the same picture); otherwise the
+    // frame is drawn into m_fbo and scaled into the window on present, which costs a wait for
+    // the whole frame and a copy.
+    bool m_windowAlpha = false;
+    bool m_direct = false;
+    GLuint FrameTarget() const { return m_direct ? 0 : m_fbo; }
+    bool WindowIsFrame() const;
     int m_width = 1024, m_height = 768;
     bool m_windowed = true;
     std::string m_title;
@@ -227,6 +238,10 @@ private:
     };
     std::unordered_map<uint32_t, TextureInfo> m_textures;
     std::vector<GLuint> m_quadIndices;
+    // Where the vertex arrays point now, so a batch sets them only when that changes.
+    const char* m_arrayBase = nullptr;
+    bool m_arraysSet = false;
+    bool m_stage1Coords = false;
 };
 
 bool SdlGlBackend::Open(const WindowConfig& config) {
@@ -254,7 +269,11 @@ bool SdlGlBackend::Open(const WindowConfig& config) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_rendererName = std::string(renderer ? renderer : "?") + ", OpenGL " + (version ? version : "?");
 
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    m_windowAlpha = alphaBits >= 8;
     if (!CreateFramebuffer()) m_fbo = 0;
+    m_direct = WindowIsFrame();
     SetFixedState();
     SDL_GL_SetSwapInterval(0);  // the engine paces frames itself
 
@@ -273,14 +292,16 @@ bool SdlGlBackend::CreateContext(const WindowConfig& config) {
         place = DisplayBounds(0);
     }
 
-    // First a 2.1 compatibility context as asked; failing that, whatever the driver offers by default.
-    for (int attempt = 0; attempt < 2 && !m_context; attempt++) {
+    // First a 2.1 compatibility context as asked, with alpha so the window can be the frame
+    // itself; then without alpha; failing both, whatever the driver offers by default.
+    for (int attempt = 0; attempt < 3 && !m_context; attempt++) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        if (attempt == 0) {
+        if (attempt == 0) SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        if (attempt < 2) {
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -331,9 +352,13 @@ void SdlGlBackend::SetFixedState() {
 
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
+    // Stage 1's coordinates are read only while that stage samples (EnableStage1Coords).
     for (int unit = 0; unit < 2; unit++) {
         m_gl.ClientActiveTexture(GL_TEXTURE0 + unit);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (unit == 0)
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        else
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         m_gl.ActiveTexture(GL_TEXTURE0 + unit);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         glMatrixMode(GL_TEXTURE);
@@ -343,6 +368,8 @@ void SdlGlBackend::SetFixedState() {
     m_gl.ClientActiveTexture(GL_TEXTURE0);
     m_activeUnit = 0;
     m_glUnit[0] = m_glUnit[1] = GlUnit();
+    m_stage1Coords = false;
+    m_arraysSet = false;
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -371,6 +398,9 @@ void SdlGlBackend::Close() {
     }
     m_textures.clear();
     m_fbo = m_fboColor = 0;
+    m_arraysSet = false;
+    m_direct = false;
+    m_windowAlpha = false;
     m_context = nullptr;
     if (m_window) {
         SDL_StopTextInput();
@@ -448,8 +478,16 @@ void SdlGlBackend::PaintBlack() {
     ApplyScissor();
 }
 
+bool SdlGlBackend::WindowIsFrame() const {
+    if (!m_windowAlpha || !m_window) return false;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(m_window, &dw, &dh);
+    return dw == m_width && dh == m_height;
+}
+
 void SdlGlBackend::BindTarget() {
-    if (m_fbo) {
+    if (m_direct && m_fbo) m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (FrameTarget()) {
         m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_fbo);
         glViewport(0, 0, m_width, m_height);
     } else {
@@ -469,7 +507,7 @@ void SdlGlBackend::ApplyScissor() {
         w = m_scissor.width < 0 ? 0 : m_scissor.width;
         h = m_scissor.height < 0 ? 0 : m_scissor.height;
     }
-    if (m_fbo) {
+    if (FrameTarget() || m_direct) {
         if (!m_scissor.enabled) {
             glDisable(GL_SCISSOR_TEST);
             return;
@@ -492,7 +530,8 @@ void SdlGlBackend::ApplyScissor() {
 void SdlGlBackend::BeginScene() {
     if (!m_context) return;
     m_inScene = true;
-    if (!m_fbo) {
+    m_direct = WindowIsFrame();
+    if (!FrameTarget() && !m_direct) {
         // The bars around the picture.
         glDisable(GL_SCISSOR_TEST);
         int dw = m_width, dh = m_height;
@@ -514,7 +553,7 @@ void SdlGlBackend::Clear(uint32_t argb) {
 void SdlGlBackend::EndScene() {
     if (!m_context) return;
     m_inScene = false;
-    if (m_fbo) {
+    if (FrameTarget()) {
         int dw = m_width, dh = m_height;
         SDL_GL_GetDrawableSize(m_window, &dw, &dh);
         Letterbox box = Letterbox::Fit(dw, dh, m_width, m_height);
@@ -645,11 +684,8 @@ void SdlGlBackend::ApplyStages() {
     m_stagesDirty = false;
 }
 
-void SdlGlBackend::Draw(int primType, const hgeVertex* vertices, int primCount) {
-    if (!m_context || !vertices || primCount <= 0) return;
-    if (m_stagesDirty) ApplyStages();
-
-    const char* base = reinterpret_cast<const char*>(vertices);
+void SdlGlBackend::SetArrays(const char* base) {
+    if (m_arraysSet && base == m_arrayBase) return;
     const GLsizei stride = sizeof(hgeVertex);
     glVertexPointer(3, GL_FLOAT, stride, base + offsetof(hgeVertex, x));
     glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + offsetof(hgeVertex, col));
@@ -657,26 +693,58 @@ void SdlGlBackend::Draw(int primType, const hgeVertex* vertices, int primCount) 
     glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(hgeVertex, tx2));
     m_gl.ClientActiveTexture(GL_TEXTURE0);
     glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(hgeVertex, tx));
+    m_arrayBase = base;
+    m_arraysSet = true;
+}
+
+void SdlGlBackend::EnableStage1Coords(bool on) {
+    if (on == m_stage1Coords) return;
+    m_gl.ClientActiveTexture(GL_TEXTURE1);
+    if (on)
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    else
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    m_gl.ClientActiveTexture(GL_TEXTURE0);
+    m_stage1Coords = on;
+}
+
+void SdlGlBackend::DrawQuads(int primCount) {
+    // Each quad as the triangles 0-1-2 and 2-3-0, the split the engine's index buffer makes.
+    const size_t quads = size_t(primCount);
+    if (m_quadIndices.size() < quads * 6) {
+        for (size_t q = m_quadIndices.size() / 6; q < quads; q++) {
+            GLuint v = GLuint(q * 4);
+            GLuint idx[6] = {v, v + 1, v + 2, v + 2, v + 3, v};
+            m_quadIndices.insert(m_quadIndices.end(), idx, idx + 6);
+        }
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, m_quadIndices.data());
+}
+
+void SdlGlBackend::Draw(int primType, const hgeVertex* vertices, int primCount) {
+    if (!m_context || !vertices || primCount <= 0) return;
+    const int perPrim = primType == HGEPRIM_LINES     ? 2
+                        : primType == HGEPRIM_TRIPLES ? 3
+                        : primType == HGEPRIM_QUADS   ? 4
+                                                      : 0;
+    if (!perPrim) return;
+    if (m_stagesDirty) ApplyStages();
+    // Stage 1's coordinates are fetched only while that stage samples.
+    EnableStage1Coords(m_glUnit[1].enabled);
+    // The engine hands the same vertex array every time: the pointers are set once.
+    SetArrays(reinterpret_cast<const char*>(vertices));
+
+    const GLsizei count = GLsizei(primCount) * perPrim;
 
     switch (primType) {
         case HGEPRIM_LINES:
-            glDrawArrays(GL_LINES, 0, primCount * 2);
+            glDrawArrays(GL_LINES, 0, count);
             break;
         case HGEPRIM_TRIPLES:
-            glDrawArrays(GL_TRIANGLES, 0, primCount * 3);
+            glDrawArrays(GL_TRIANGLES, 0, count);
             break;
-        case HGEPRIM_QUADS: {
-            // Each quad as the triangles 0-1-2 and 2-3-0, the split the engine's index buffer makes.
-            size_t need = size_t(primCount) * 6;
-            for (size_t q = m_quadIndices.size() / 6; m_quadIndices.size() < need; q++) {
-                GLuint v = GLuint(q * 4);
-                GLuint idx[6] = {v, v + 1, v + 2, v + 2, v + 3, v};
-                m_quadIndices.insert(m_quadIndices.end(), idx, idx + 6);
-            }
-            glDrawElements(GL_TRIANGLES, GLsizei(need), GL_UNSIGNED_INT, m_quadIndices.data());
-            break;
-        }
         default:
+            DrawQuads(primCount);
             break;
     }
 }
@@ -752,7 +820,7 @@ bool SdlGlBackend::ReadPixels(std::vector<uint32_t>& argb, int& width, int& heig
     int x = 0, y = 0;
     width = m_width;
     height = m_height;
-    if (m_fbo) {
+    if (FrameTarget()) {
         m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
     } else {
         // Without our own target the picture is in the window's back buffer, at its scale.
@@ -778,7 +846,7 @@ bool SdlGlBackend::ReadPixels(std::vector<uint32_t>& argb, int& width, int& heig
         std::memcpy(a, b, width * sizeof(uint32_t));
         std::memcpy(b, row.data(), width * sizeof(uint32_t));
     }
-    if (m_fbo) m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    if (FrameTarget()) m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     return true;
 }
 
