@@ -676,6 +676,21 @@ TEST_F(PlayFieldTest, TheScriptClass) {
     EXPECT_EQ(Eval("play_field:IsIgnoredOnTestPoint(o)"), "false");
     EXPECT_TRUE(ErrorRows().empty()) << ErrorRows().front();
 
+    // The objects the scene script may hint: the names it appends to the list it is given, of
+    // the ones it was shown; unknown names are passed over.
+    EXPECT_TRUE(field->HasNoFindableObjects());
+    host->DoString("function GetFindableObjects(all, out)\n"
+                   "  seen = all:size()\n"
+                   "  out:push_back('Nope') out:push_back(all:get(0))\n"
+                   "end");
+    const std::vector<CGameObject*> findable = field->GetFindableObjects();
+    ASSERT_EQ(findable.size(), 1u);
+    EXPECT_EQ(findable[0], key);
+    EXPECT_EQ(Global("seen"), 1);
+    EXPECT_FALSE(field->HasNoFindableObjects());
+    EXPECT_FALSE(field->ShowHint());
+    host->DoString("GetFindableObjects = nil");
+
     // Going: the scene's free callback and the row; "play_field" names nothing afterwards.
     host->DoString("o = nil v = nil t1 = nil t2 = nil");
     field->Destroy();
@@ -683,6 +698,14 @@ TEST_F(PlayFieldTest, TheScriptClass) {
     EXPECT_EQ(Journal(), "free");
     const std::vector<std::string> after = Rows();
     EXPECT_NE(std::find(after.begin(), after.end(), "Info: Play field destroy - Scene.lua"), after.end());
+    EXPECT_EQ(Eval("play_field"), "nil");
+
+    // The script constructor: the entity manager owns what it makes.
+    host->DoString("second = PlayField(nil) second:SetName('Second')");
+    EXPECT_EQ(Eval("play_field:GetName()"), "Second");
+    host->DoString("second:Destroy() second = nil");
+    Step();
+    Step();
     EXPECT_EQ(Eval("play_field"), "nil");
 }
 
