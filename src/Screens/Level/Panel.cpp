@@ -23,6 +23,13 @@ const float kSilhouetteSize = 60;
 
 CScriptManager* Scripts() { return CScriptManager::GetInstance(); }
 
+// Cut to a whole number; a delay a script set far too high still gives a width that fits.
+int WholePixels(float value) {
+    if (!(value > -1e9f)) return -1000000000;
+    if (value > 1e9f) return 1000000000;
+    return static_cast<int>(value);
+}
+
 void PlayOnce(const std::string& name) {
     TessikFramework::CEngine* engine = TessikFramework::GetEngine();
     if (AudioManager* audio = engine ? engine->GetAudioManager() : nullptr) audio->PlaySound(name, false);
@@ -135,8 +142,8 @@ void CPanel::UpdateHintCountdown(float dt) {
         }
         const float left = m_cigar->GetX() - hx;
         const float burnt = 0.75f * w + m_hintDelay * w / 240.0f;
-        m_cigar->SetClipRect(static_cast<int>(left), static_cast<int>(m_cigar->GetY() - hy),
-                             static_cast<int>(burnt - 12.0f), static_cast<int>(h));
+        m_cigar->SetClipRect(WholePixels(left), WholePixels(m_cigar->GetY() - hy), WholePixels(burnt - 12.0f),
+                             WholePixels(h));
         if (CGameObject* smolder = Live(m_smolder)) smolder->SetScrXY(left + burnt - 24.0f, m_cigar->GetScrY());
     } else if (IsCigarShown()) {
         SetCigarVisible(false);

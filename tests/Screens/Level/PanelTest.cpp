@@ -108,7 +108,12 @@ TEST_F(PanelTest, TheCigarBurnsAQuarterOfItsLengthInSixtySeconds) {
         EXPECT_FLOAT_EQ(panel->GetSmolder()->GetScrX(), c.smolderX);
         EXPECT_FLOAT_EQ(panel->GetSmolder()->GetScrY(), 591);
     }
+    // A delay far too long for any width still gives one.
+    panel->SetHintDelay(1e30f);
+    panel->Update(0.1f);
+    EXPECT_EQ(CigarClip(panel).width, 1000000000);
     // The cigar is not shown: the end of the delay ends nothing.
+    panel->SetHintDelay(0);
     panel->Update(0.1f);
     EXPECT_EQ(Journal(), "load");
 }
