@@ -119,6 +119,12 @@ TEST_F(TaskListTest, TasksSharingATextBothGetALine) {
     EXPECT_FLOAT_EQ(list->GetLine("KEY")->GetY(), 164);
     EXPECT_FLOAT_EQ(list->GetLine("KEY_TOO")->GetY(), 181);
     EXPECT_FLOAT_EQ(list->GetTaskTargetPosition("Key2").y, 181);
+
+    // A repeated key is one task line: the first task's.
+    level->AddTask(Task("COIN", "COINS", {"Coin2", "Coin3"}));
+    list->FillTaskList();
+    engine.Frame(0);
+    EXPECT_EQ(Lines(list), (Strings{"Coin@147", "Key@164", "Key@181"}));
 }
 
 TEST_F(TaskListTest, ALongPluralTextIsShownWhole) {
