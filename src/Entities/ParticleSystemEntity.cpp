@@ -11,6 +11,9 @@ void CParticleSystemEntity::Update(float dt) {
         if (!m_particleSystem) return;
         m_fired = true;
         m_particleSystem->Stop(false);
+        // Moved while stopped, the emitter starts at the entity: otherwise its first particles
+        // are strewn along the way from wherever it was (the origin, for a new system).
+        MoveEmitter();
         m_particleSystem->Fire();
         return;
     }
@@ -19,9 +22,13 @@ void CParticleSystemEntity::Update(float dt) {
 
 void CParticleSystemEntity::Render() {
     if (!m_particleSystem) return;
+    MoveEmitter();
+    if (m_particleSystem->GetParticlesAlive() > 0) m_particleSystem->Render();
+}
+
+void CParticleSystemEntity::MoveEmitter() {
     const float s = GetScrScale();
     m_particleSystem->MoveTo(GetScrX() * s, GetScrY() * s, false);
-    if (m_particleSystem->GetParticlesAlive() > 0) m_particleSystem->Render();
 }
 
 void CParticleSystemEntity::Load(const std::string& fileName, hgeSprite* sprite) {

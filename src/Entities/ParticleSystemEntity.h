@@ -31,6 +31,9 @@ public:
     bool IsFired() const { return m_fired; }
 
 private:
+    // To the screen position times the screen scale; particles already out stay.
+    void MoveEmitter();
+
     hgeParticleSystem* m_particleSystem = nullptr;
     bool m_fired = false;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,7 @@ extern "C" {
 }
 
 using TessikFramework::CEntity;
+using TestSupport::DrawnQuad;
 
 namespace {
 
@@ -150,6 +152,40 @@ TEST_F(ParticleSystemEntityTest, TheEmitterIsAtTheScreenPositionTimesTheScreenSc
         EXPECT_FLOAT_EQ(Emitter(*entity).x, c.emitter.x);
         EXPECT_FLOAT_EQ(Emitter(*entity).y, c.emitter.y);
         parent->Destroy();
+    }
+}
+
+// The system starts at the engine's origin; its first particles must still be born at the
+// entity, not strewn along a line from the top-left corner. Still particles show where.
+TEST_F(ParticleSystemEntityTest, TheFirstParticlesAreBornAtTheEntity) {
+    const struct {
+        const char* name;
+        bool firedByTheCreator;  // as a scene object does with its particle system
+        bool drawnBeforeTheFirstUpdate;
+    } cases[] = {
+        {"fired by the entity", false, false},
+        {"fired by its creator", true, false},
+        {"fired by its creator and drawn first", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* entity = new CParticleSystemEntity;
+        entity->Load(file, sprite.get());
+        if (c.firedByTheCreator) entity->GetParticleSystem()->Fire();
+        entity->SetXY(500, 400);
+        engine.Add(entity);
+        engine.Manager().Update(0);
+        if (c.drawnBeforeTheFirstUpdate) {
+            hge.DrawScene([&] { engine.Manager().Render(); });
+        }
+        Frame(0.1f);
+        ASSERT_EQ(Frame(0.5f), 50u);
+        int strays = 0;
+        for (const DrawnQuad& quad : hge.Quads())
+            if (std::fabs(quad.v[0].x - 500) > 0.01f || std::fabs(quad.v[0].y - 400) > 0.01f) ++strays;
+        EXPECT_EQ(strays, 0);
+        entity->Destroy();
+        Frame(0);
     }
 }
 
