@@ -109,6 +109,16 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
         {"CAnimation", "RegisterAnimationBindings"}, {"AnimEntity", "RegisterAnimEntity"},
         {"SpriteEntity", "RegisterGameManagerBindings"}, {"SoundEntity", "RegisterSoundEntity"},
         {"ScreenEntity", "RegisterScreenEntity"},
+        {"Profiler", "RegisterProfiler"},          {"CTextEntity", "RegisterCTextEntity"},
+        {"CButtonExEntity", "RegisterCButtonExEntity"}, {"CGameObject", "RegisterGameObject"},
+        {"ButtonListener", "RegisterScreenEx"},    {"CScreenEx", "RegisterScreenEx"},
+        {"Console", "RegisterConsole"},            {"ScriptedScreen", "RegisterScriptedScreen"},
+        {"Task", "RegisterTask"},                  {"TaskList", "RegisterTaskList"},
+        {"PlayField", "RegisterPlayField"},        {"vector_object", "RegisterPlayField"},
+        {"LevelScreen", "RegisterLevelScreen"},    {"QuestionListener", "RegisterLevelScreen"},
+        {"list_task", "RegisterLevelScreen"},      {"Panel", "RegisterPanel"},
+        {"CParticleSystemEntity", "RegisterCParticleSystemEntity"},
+        {"hgeParticleSystem", "RegisterGameManagerBindings"},
     };
     for (const auto& entry : expected) {
         ASSERT_TRUE(rowOf.count(entry.first)) << entry.first;
