@@ -32,6 +32,7 @@ struct FontStyle {
     bool fixedShifts;       // pre- and post-shift -1 for every glyph (SystemFont)
     int imageWidth;         // 0 = smallest power of two that holds the glyphs
     int imageHeight;
+    int tracking;           // the tracking the game sets on the font; the post-shifts make up for it
 };
 
 struct Glyph {
@@ -151,7 +152,7 @@ bool MakeFont(const FontStyle& style, std::vector<uint8_t>& png, std::string& de
         } else {
             g.w = r.width + 2 * pad;
             g.pre = r.left - pad;
-            g.post = r.advance - (r.left + r.width + pad);
+            g.post = r.advance - (r.left + r.width + pad) - style.tracking;
         }
     }
 
@@ -289,7 +290,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> png;
     std::string description;
     // SystemFont: 224 glyphs, 32 pixels high, in 512 by 512.
-    FontStyle system{"DejaVuSans.ttf", 32, 26, 0, 0xFFFFFF, true, 512, 512};
+    FontStyle system{"DejaVuSans.ttf", 32, 26, 0, 0xFFFFFF, true, 512, 512, 0};
     if (!MakeFont(system, png, description)) return 1;
     if (!WriteSystemFontSource(root + "/src/Framework/SystemFontData.cpp", png, description)) return 1;
     if (!pngCopy.empty() && !WriteFile(pngCopy, png.data(), png.size())) return 1;
@@ -301,9 +302,23 @@ int main(int argc, char** argv) {
     };
     const Sample samples[] = {
         // "Main": the text entities' default font, white on a dark outline for any background.
-        {"main", {"DejaVuSans.ttf", 28, 22, 1, 0xFFFFFF, false, 0, 0}},
+        {"main", {"DejaVuSans.ttf", 28, 22, 1, 0xFFFFFF, false, 0, 0, 0}},
         // "SchoolbookBI31" (also "Comics"): headings and dialogs, warm cream bold italic serif.
-        {"SchoolbookBI31", {"DejaVuSerif-BoldItalic.ttf", 40, 31, 2, 0xFFF2D6, false, 0, 0}},
+        {"SchoolbookBI31", {"DejaVuSerif-BoldItalic.ttf", 40, 31, 2, 0xFFF2D6, false, 0, 0, 0}},
+        // "Options": menu and option captions, bold and outlined.
+        {"options", {"DejaVuSans-Bold.ttf", 32, 24, 2, 0xFFFFFF, false, 0, 0, -8}},
+        // "TimesNewRoman13": small print.
+        {"TimesNewRoman13", {"DejaVuSerif.ttf", 18, 13, 1, 0xFFFFFF, false, 0, 0, -4}},
+        // The Bookman family: task lists and panels, plain, blue and a larger orange.
+        {"Bookman18", {"DejaVuSerif.ttf", 26, 18, 1, 0xFFFFFF, false, 0, 0, -5}},
+        {"Bookman18Blue", {"DejaVuSerif-Bold.ttf", 26, 18, 1, 0x9CCBFF, false, 0, 0, -5}},
+        {"Bookman24Orange", {"DejaVuSerif-Bold.ttf", 34, 24, 2, 0xFFA63C, false, 0, 0, -3}},
+        // "Calisto_MT_31": large italic headings.
+        {"Calisto_MT_31", {"DejaVuSerif-Italic.ttf", 40, 31, 2, 0xFFF2D6, false, 0, 0, -4}},
+        // "profile": player names.
+        {"profile", {"DejaVuSansCondensed-Bold.ttf", 28, 20, 1, 0xFFFFFF, false, 0, 0, 0}},
+        // "System": plain developer text.
+        {"System", {"DejaVuSans.ttf", 20, 15, 1, 0xFFFFFF, false, 0, 0, 0}},
     };
     for (const Sample& sample : samples) {
         if (!MakeFont(sample.style, png, description)) return 1;

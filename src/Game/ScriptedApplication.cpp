@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Base/GameManager/GameManager.h"
+#include "Framework/FontRegistry.h"
+#include "Game/GameResources.h"
 #include "Script/ScriptCall.h"
 
 namespace {
@@ -18,6 +20,8 @@ CScriptedApplication::~CScriptedApplication() {
     // entity manager and the other managers are deleted by the base classes.
     *m_profileManager = luabind::object();
     CScriptManager::GetInstance()->Close();
+    // The fonts free their images through the engine interface, which is still there now.
+    FontRegistry::DeleteAll();
 }
 
 bool CScriptedApplication::Init() {
@@ -35,7 +39,13 @@ bool CScriptedApplication::Init() {
         host->CallMethod(*m_profileManager, "LoadProfiles");
     }
 
-    return CApplication::Init();
+    if (!CApplication::Init()) return false;
+
+    // The game's fonts and sounds, in the order the game application loads them.
+    LoadGameFonts(GameFontSet::Early);
+    LoadGameAudio(GetAudioManager());
+    LoadGameFonts(GameFontSet::Late);
+    return true;
 }
 
 bool CScriptedApplication::Update(float dt) {

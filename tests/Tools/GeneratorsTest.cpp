@@ -49,9 +49,15 @@ TEST_F(GeneratorsTest, SampleImagesAreReproducible) {
 
 TEST_F(GeneratorsTest, FontsAreReproducible) {
     ASSERT_EQ(TestSupport::RunProgram({tools + "FontGenerator", root.string()}), 0);
-    for (const char* file : {"src/Framework/SystemFontData.cpp", "data/Font/main.fnt", "data/Font/main.png",
-                             "data/Font/SchoolbookBI31.fnt", "data/Font/SchoolbookBI31.png"})
-        ExpectSameAsCommitted(file);
+    ExpectSameAsCommitted("src/Framework/SystemFontData.cpp");
+    // Every font the generator writes, and every font the game loads among them.
+    for (const auto& entry : fs::directory_iterator(root / "data" / "Font"))
+        ExpectSameAsCommitted(fs::relative(entry.path(), root).string());
+    for (const char* font : {"main", "options", "SchoolbookBI31", "TimesNewRoman13", "Bookman18", "Bookman18Blue",
+                             "Bookman24Orange", "Calisto_MT_31", "profile", "System"}) {
+        ExpectSameAsCommitted(std::string("data/Font/") + font + ".fnt");
+        ExpectSameAsCommitted(std::string("data/Font/") + font + ".png");
+    }
 }
 
 TEST_F(GeneratorsTest, ParticleSystemsAreReproducible) {
