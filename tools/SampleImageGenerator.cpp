@@ -699,8 +699,10 @@ Image DrawMenuBackground() {
     for (const auto& roof : roofs)
         for (int y = roof[2]; y < h; ++y)
             for (int x = roof[0]; x < roof[1]; ++x) {
-                const bool window = y > roof[2] + 10 && y < h - 20 && (x - roof[0]) % 14 > 8 &&
-                                    (y - roof[2]) % 18 > 11 && (x / 14 + y / 18) % 3 == 0;
+                // Whole windows only: a cell that reaches past the roof's right side stays dark.
+                const int column = (x - roof[0]) % 14;
+                const bool window = y > roof[2] + 10 && y < h - 20 && column > 8 && x - column + 14 <= roof[1] &&
+                                    (y - roof[2]) % 18 > 11 && ((x - roof[0]) / 14 + (y - roof[2]) / 18) % 3 == 0;
                 if (window)
                     img.Set(x, y, 230, 180, 90, 255);
                 else
@@ -709,10 +711,10 @@ Image DrawMenuBackground() {
     return img;
 }
 
-// The yes/no dialog's window, 440 x 240: a dark blue plate with rounded corners and a light rim,
-// nearly opaque so that its question reads over the menu.
+// The yes/no dialog's window, 520 x 240: an opaque dark blue plate with rounded corners and a
+// light rim, so that nothing of the screen below shows through its question.
 Image DrawDialogWindow() {
-    const int w = 440, h = 240, radius = 22, rim = 4;
+    const int w = 520, h = 240, radius = 22, rim = 4;
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -723,8 +725,7 @@ Image DrawDialogWindow() {
             const auto mix = [&](int body, int edge) {
                 return static_cast<uint8_t>(((body - shade) * inner + edge * (16 - inner)) / 16);
             };
-            img.Set(x, y, mix(40, 160), mix(52, 186), mix(96, 236),
-                    static_cast<uint8_t>((235 * inner + 255 * (16 - inner)) / 16 * outer / 16));
+            img.Set(x, y, mix(40, 160), mix(52, 186), mix(96, 236), static_cast<uint8_t>(255 * outer / 16));
         }
     return img;
 }
@@ -743,6 +744,8 @@ const ImageFile kImages[] = {
     {"Images/tutorialwindow.png", DrawTutorialWindow},
     {"Images/buttonyes.png", DrawButtonYes},
     {"Images/tutorialarrow.png", DrawTutorialArrow},
+    {"Images/menubackground.png", DrawMenuBackground},
+    {"Images/dialogwindow.png", DrawDialogWindow},
     {"Images/level1.png", DrawLevelBackground},
     {"Images/levelobjects.png", DrawLevelObjects},
     {"Images/panel.png", DrawPanel},

@@ -137,7 +137,8 @@ function ProcessConsoleCommand(console, line)
     return "Unknown command: " .. line
 end
 
--- The first frame of the game runs this, on the game manager's global timer.
-GTimerDoString("GameStarted = true", 0)
+-- The first frame of the game runs this, on the game manager's global timer. Until the game's
+-- own start-up screens exist, the menu opens there.
+GTimerDoString("GameStarted = true load_screen('data/Lua/Screens/Menu.lua')", 0)
 
 Log("GameInit.lua: start-up script done")

@@ -1,0 +1,84 @@
+-- The main menu: the game's title and five buttons over the dusk backdrop.
+-- The screen runs this file when it opens and again every time it regains the focus (all screen
+-- scripts share the callback names), so the file only defines functions and keeps its state in
+-- MenuScreen; what it builds, it builds in OnSceneLoad.
+
+MenuScreen = MenuScreen or {}
+
+MenuScreen.buttons = {
+    { name = "Play", caption = "Play" },
+    { name = "Credits", caption = "Credits" },
+    { name = "Windowed", caption = "Windowed" },
+    { name = "Volume", caption = "Volume" },
+    { name = "Exit", caption = "Exit" },
+}
+
+MenuScreen.firstButtonY = 330
+MenuScreen.buttonStep = 66
+MenuScreen.escapeKey = 27
+
+function OnSceneLoad(screen)
+    MenuScreen.screen = screen
+
+    local background = CreateAnimationEntity()
+    background:SetAnimRef("MenuBackground")
+    background:SetXY(512, 384)
+    background:SetScale(2)
+    background:SetZ(0)
+    background:AttachTo(screen)
+
+    local title = CreateTextEntity("SchoolbookBI31", "Skellan Tobbel 2")
+    title:SetXY(512, 150)
+    title:SetZ(1)
+    title:AttachTo(screen)
+    local subtitle = CreateTextEntity("Comics", "Ostrel Kamby")
+    subtitle:SetXY(512, 205)
+    subtitle:SetZ(1)
+    subtitle:AttachTo(screen)
+
+    for index, entry in ipairs(MenuScreen.buttons) do
+        -- The screen is the buttons' listener: their presses come back as OnButtonPress.
+        local button = CButtonExEntity("ButtonUp", "ButtonOver", "ButtonDown", entry.name, screen)
+        button:SetXY(512, MenuScreen.firstButtonY + (index - 1) * MenuScreen.buttonStep)
+        button:AttachTo(screen)
+        local caption = button:GetCaption()
+        caption:SetFont("Options")
+        caption:SetText(entry.caption)
+        if entry.name == "Exit" then
+            button:SetHotKey(MenuScreen.escapeKey)
+        end
+    end
+end
+
+function OnButtonPress(name)
+    PlaySound("MenuButtonClick")
+    if name == "Play" then
+        -- The first level opens here once the levels exist.
+        Log("Menu: Play")
+    elseif name == "Credits" then
+        -- data/Lua/Screens/Credits.lua opens here once the credits exist.
+        Log("Menu: Credits")
+    elseif name == "Windowed" then
+        Log("Menu: Windowed")
+    elseif name == "Volume" then
+        Log("Menu: Volume")
+    elseif name == "Exit" then
+        load_screen("data/Lua/Screens/DialogYesNo.lua")
+    end
+end
+
+function OnGainFocus() end
+function OnLostFocus() end
+function OnScreenShown() end
+function OnButtonMouseEnter(name) end
+function OnButtonMouseLeave(name) end
+function OnMouseMove(from, to) end
+function OnObjectMouseEnter(object) end
+function OnObjectMouseLeave(object) end
+function OnUpdate(dt) end
+function OnObjectMouseDown(object) end
+function OnObjectMouseUp(object) end
+function OnObjectRightMouseDown(object) end
+function OnObjectRightMouseUp(object) end
+function OnToolApply(tool, object) end
+function OnSetTool(tool) end
