@@ -149,6 +149,47 @@ TEST_F(ScreenExTest, OnlyTheScreenBelowGetsItsOwnFocusHooks) {
     EXPECT_EQ(Stack(), std::list<CEntity*>{lower});
 }
 
+// A screen that notes the presses its listener part receives.
+class PressScreen : public CScreenEx {
+public:
+    PressScreen(const std::string& name, std::vector<std::string>* journal) : CScreenEx(name), m_journal(journal) {}
+    void ButtonPress(const std::string& button) override { m_journal->push_back(GetName() + ":" + button); }
+
+private:
+    std::vector<std::string>* m_journal;
+};
+
+TEST_F(ScreenExTest, UpdatePressesBoundKeysOnTheFocusedScreenAndTicksTheTimer) {
+    PressScreen* lower = new PressScreen("Lower", &journal);
+    PressScreen* upper = new PressScreen("Upper", &journal);
+    lower->GetKeyBindings()[HGEK_ENTER] = "Ok";
+    upper->GetKeyBindings()[HGEK_ENTER] = "Ok";
+    upper->GetKeyBindings()[HGEK_ESCAPE] = "Cancel";
+    auto frames = [&](int count) { hge.RunFrames(count, [&](int) { Frame(0.01f); }); };
+    frames(1);
+
+    // Ticked with the frames' time.
+    int ticks = 0;
+    upper->GetTimer().AddAction([&] { ++ticks; }, 0.025f, "tick");
+    frames(2);
+    EXPECT_EQ(ticks, 0);
+    frames(2);
+    EXPECT_EQ(ticks, 1);
+
+    hge.KeyDown(HGEK_ENTER);
+    hge.KeyUp(HGEK_ENTER, 1);
+    frames(3);
+    // Once, on the press's frame, and not on the screen below.
+    EXPECT_EQ(journal, std::vector<std::string>{"Upper:Ok"});
+
+    journal.clear();
+    upper->Destroy();
+    frames(1);
+    hge.Key(HGEK_ENTER);
+    frames(2);
+    EXPECT_EQ(journal, std::vector<std::string>{"Lower:Ok"});
+}
+
 TEST_F(ScreenExTest, TheFocusFunctionsMoveTheFocusAndRefuseNil) {
     JournalScreen* menu = new JournalScreen("Menu", &journal);
     JournalScreen* dialog = new JournalScreen("Dialog", &journal);
