@@ -1,6 +1,7 @@
 #include "Screens/Level/PlayField/GameObject.h"
 
 #include <climits>
+#include <set>
 
 #include "Base/GameManager/GameManager.h"
 #include "Entities/AnimationEffector.h"
@@ -52,13 +53,31 @@ hgeSprite* ResourceSprite(const char* name) {
 
 const int kStarCount = 8;
 
-// The object frees its animation. One of the resource manager's (a script's "GetAnimation") would
-// then be freed twice, so the object draws a copy of it instead.
+// The animations that live objects own. Built once and never freed, so an object deleted late
+// at exit still finds it.
+std::set<const hgeAnimation*>& OwnedAnimations() {
+    static std::set<const hgeAnimation*>* owned = new std::set<const hgeAnimation*>();
+    return *owned;
+}
+
+// The object frees its animation. One that is not its to free — the resource manager's (a
+// script's "GetAnimation"), or one another object already owns (a script passing on
+// obj:GetAnimationPtr()) — would then be freed twice, so the object draws a copy of it instead.
 hgeAnimation* OwnableAnimation(hgeAnimation* animation) {
-    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
-    hgeResourceManager* resources = engine ? engine->GetResourceManager() : nullptr;
-    if (animation && resources && resources->HoldsAnimation(animation)) return new hgeAnimation(*animation);
-    return animation;
+    if (!animation) return nullptr;
+    bool shared = OwnedAnimations().count(animation) > 0;
+    if (!shared) {
+        TessikFramework::CEngine* engine = TessikFramework::GetEngine();
+        hgeResourceManager* resources = engine ? engine->GetResourceManager() : nullptr;
+        shared = resources && resources->HoldsAnimation(animation);
+    }
+    if (!shared) return animation;
+    if (const CNamedTextureAnimation* named = dynamic_cast<const CNamedTextureAnimation*>(animation)) {
+        // The copy takes a texture use of its own, given back when it goes.
+        if (GameManager* manager = GameManager::GetExisting()) manager->GetTexture(named->GetTextureName());
+        return new CNamedTextureAnimation(*named);
+    }
+    return new hgeAnimation(*animation);
 }
 
 }  // namespace
@@ -66,6 +85,7 @@ hgeAnimation* OwnableAnimation(hgeAnimation* animation) {
 CGameObject::CGameObject(const std::string& name, hgeAnimation* animation, float x, float y, float z, float angle,
                          float scaleX, float scaleY)
     : m_animation(OwnableAnimation(animation)) {
+    if (m_animation) OwnedAnimations().insert(m_animation);
     SetName(name);
     if (m_animation) {
         // Any alpha at all counts as opaque: the byte is clamped, not scaled.
@@ -88,6 +108,7 @@ CGameObject::~CGameObject() {
     if (CScreenEx* screen = GetScreen()) screen->UnregisterGameObject(this);
     if (m_creatingScreen) m_creatingScreen->ForgetCreatedObject(this);
     if (m_animation) {
+        OwnedAnimations().erase(m_animation);
         if (GameManager* manager = GameManager::GetExisting()) manager->ReleaseTexture(m_animation->GetTexture());
         delete m_animation;
     }

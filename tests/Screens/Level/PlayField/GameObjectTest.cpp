@@ -427,3 +427,40 @@ TEST_F(GameObjectScriptTest, AnAnimationOfTheResourcesIsDrawnFromACopy) {
     EXPECT_EQ(shared->GetFrames(), 2);
     engine.GetResourceManager()->Purge(0);
 }
+
+// A script may hand one object's animation to another (obj:GetAnimationPtr()): the second draws
+// a copy, with a texture use of its own, so each frees only what it owns.
+TEST_F(GameObjectScriptTest, AnAnimationAnotherObjectOwnsIsDrawnFromACopy) {
+    ASSERT_EQ(Run("first = screen:CreateObject('First', anim, 5, 6, 0, 0, 1, 1) anim = nil "
+                  "second = screen:CreateObject('Second', first:GetAnimationPtr(), 50, 60, 0, 0, 1, 1)"),
+              "");
+    CGameObject* first = screen->GetObject("First");
+    CGameObject* second = screen->GetObject("Second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->GetAnimationPtr(), first->GetAnimationPtr());
+    ASSERT_EQ(Run("first:Destroy() first = nil"), "");
+    Draw(0.01f);
+    EXPECT_EQ(Draw(0.01f).size(), 1u);
+    ASSERT_EQ(Run("second:Destroy() second = nil"), "");
+    Draw(0.01f);
+
+    GameManager* manager = GameManager::GetInstance();
+    const HTEXTURE texture = hge.hge()->Texture_Create(16, 16);
+    manager->RegisterTexture("data/Test/Shared", texture);
+    CGameObject* one = new CGameObject(
+        "One", new CNamedTextureAnimation("data/Test/Shared.png", manager->GetTexture("data/Test/Shared.png"), 1, 0, 0, 0,
+                                          16, 16),
+        0, 0, 0, 0, 1, 1);
+    CGameObject* two = new CGameObject("Two", one->GetAnimationPtr(), 0, 0, 0, 0, 1, 1);
+    EXPECT_EQ(manager->GetTextureUseCount("data/Test/Shared"), 3);
+    EXPECT_EQ(GameManager::GetAnimationTextureName(two->GetAnimationPtr()), "data/Test/Shared.png");
+    one->Destroy();
+    Draw();
+    Draw();
+    EXPECT_EQ(manager->GetTextureUseCount("data/Test/Shared"), 2);
+    two->Destroy();
+    Draw();
+    Draw();
+    EXPECT_EQ(manager->GetTextureUseCount("data/Test/Shared"), 1);
+    manager->ReleaseTexture(texture);
+}
