@@ -1,0 +1,299 @@
+// The sample game's first level played headless: the real scene script, panel.lua, resource
+// script, string table and fonts on the Null backend with the injected mouse. Every object is
+// clicked where it lies and flies onto its task line, the hammer opens the box of nails, and the
+// level hears that everything is found exactly once. The menu's Play button opens the level.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Base/GameManager/GameManager.h"
+#include "Entities/AnimExEntity.h"
+#include "Entities/ButtonExEntity.h"
+#include "Entities/TextEntity.h"
+#include "Framework/AudioManager.h"
+#include "Framework/CEngine.h"
+#include "Framework/Engine/hgeResourceManager.h"
+#include "Framework/EntityManager.h"
+#include "Framework/FontRegistry.h"
+#include "Framework/StringManager.h"
+#include "Game/GameResources.h"
+#include "Platform/Audio/Recording/RecordingDevice.h"
+#include "Screens/Level/LevelScreen.h"
+#include "Screens/Level/Panel.h"
+#include "Screens/Level/PlayField/GameObject.h"
+#include "Screens/Level/PlayField/PlayField.h"
+#include "Screens/Level/TaskList.h"
+#include "Script/Registrations.h"
+#include "Script/ScriptManager.h"
+#include "Support/NullEngine.h"
+#include "Support/ScriptLog.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+using TessikFramework::CEntity;
+
+namespace {
+
+const char kLevel[] = "data/Lua/Levels/Level1.lua";
+
+// The engine object over the test's engine interface with the sample data's resource script and
+// an audio manager on the recording device.
+class LevelPlayEngine : public TessikFramework::CEngine {
+public:
+    explicit LevelPlayEngine(HGE* hge) {
+        m_hge = hge;
+        m_entityManager = new EntityManager();
+        m_resourceManager = new hgeResourceManager("data\\Resource\\main.res");
+        m_audioManager = new AudioManager();
+        m_audioManager->OpenDevice();
+    }
+    ~LevelPlayEngine() override {
+        DeleteEntities();
+        m_hge = nullptr;  // the fixture shuts the interface down
+    }
+    void DeleteEntities() {
+        delete m_entityManager;
+        m_entityManager = nullptr;
+    }
+    EntityManager& Manager() { return *m_entityManager; }
+};
+
+// Where the test clicks an object: its position, moved off a hole where the object has one there.
+struct Click {
+    const char* name;
+    float dx, dy;
+};
+
+// In an order where nothing still lying above an object covers the spot.
+const Click kFinds[] = {
+    {"Book", 0, 0},   {"Coin1", 0, 0}, {"Bottle", 0, 0},  {"Candle", 0, 0}, {"Clock", 0, 0},
+    {"Shell", 0, 0},  {"Cup", 0, 0},   {"Apple", 0, 0},   {"Ring", 0, -14}, {"Coin2", 0, 0},
+    {"Bell", 0, 0},   {"Feather", 0, 0}, {"Coin3", 0, 0}, {"Key", 0, 0},
+};
+
+class LevelPlayTest : public TestSupport::ScriptLogTest {
+protected:
+    void SetUp() override {
+        host = CScriptManager::GetInstance();
+        L = host->GetState();
+        ASSERT_NE(L, nullptr);
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            RunScriptRegistrations();
+            RegisterGameManagerBindings(L);
+        }
+        ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
+        audiere::SetDefaultDeviceOverride(device.get());
+        engine.reset(new LevelPlayEngine(hge.hge()));
+        hge.OnRender([this] { engine->Manager().Render(); });
+        // The tests run in the repository, so the sample data is the game's.
+        StringManager::Instance()->Load("data\\Text\\English.txt");
+        LoadGameFonts(GameFontSet::Early);
+        LoadGameFonts(GameFontSet::Late);
+        ASSERT_NE(FontRegistry::Find("Bookman18"), nullptr);
+        LoadGameAudio(engine->GetAudioManager());
+        hge.hge()->Random_Seed(7);
+    }
+
+    void TearDown() override {
+        // The entities go while the fonts, the script host and the engine interface still exist.
+        host->DoString("play_field = nil");
+        engine->DeleteEntities();
+        engine.reset();
+        audiere::SetDefaultDeviceOverride(nullptr);
+        FontRegistry::DeleteAll();
+        FontRegistry::Instance().clear();
+        ScriptLogTest::TearDown();
+    }
+
+    // The level as the menu opens it, faded in.
+    LevelScreen* OpenLevel() {
+        host->DoString(std::string("load_level('") + kLevel + "')");
+        LevelScreen* level = FindLevel();
+        if (level) Run(50);
+        return level;
+    }
+
+    LevelScreen* FindLevel() const {
+        for (CScreenEx* screen : GameManager::GetInstance()->GetScreens())
+            if (auto* level = dynamic_cast<LevelScreen*>(screen))
+                if (!level->IsDead()) return level;
+        return nullptr;
+    }
+
+    void Run(int frames) {
+        hge.RunFrames(frames, [this](int) { engine->Frame(); });
+    }
+    void RunSeconds(float seconds) { Run(static_cast<int>(std::lround(seconds * 100))); }
+    void MoveTo(float x, float y) {
+        hge.MouseMove(x, y);
+        Run(1);
+    }
+    // Over the point, then a press and a release in frames of their own.
+    void ClickAt(float x, float y) {
+        MoveTo(x, y);
+        hge.MouseDown();
+        Run(1);
+        hge.MouseUp();
+        Run(1);
+    }
+
+    double Number(const std::string& expression) {
+        host->DoString("result = " + expression);
+        lua_getglobal(L, "result");
+        const double value = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : -1;
+        lua_pop(L, 1);
+        host->DoString("result = nil");
+        return value;
+    }
+
+    std::vector<std::string> LuaInfoRows() const {
+        std::vector<std::string> rows;
+        for (const std::string& row : Rows())
+            if (row.compare(0, 11, "Info: Lua: ") == 0) rows.push_back(row.substr(11));
+        return rows;
+    }
+
+    // Clicks the object, which must be the one there, and follows its flight onto its line.
+    void FindAndFollow(PlayField* field, TaskList* list, const std::string& name, float dx, float dy) {
+        CGameObject* object = field->GetObject(name);
+        ASSERT_NE(object, nullptr) << name;
+        const float x = object->GetX(), y = object->GetY();
+        ASSERT_EQ(field->FindObjectByPos(x + dx, y + dy), object) << name;
+        const hgeVector target = list->GetTaskTargetPosition(name);
+        ASSERT_GT(target.x, 0) << name << " has no task line";
+
+        ClickAt(x + dx, y + dy);
+        EXPECT_FALSE(field->HasObject(name)) << name;
+        // It pulses where it lay, then flies.
+        RunSeconds(0.5f);
+        EXPECT_FLOAT_EQ(object->GetX(), x) << name;
+        EXPECT_FLOAT_EQ(object->GetY(), y) << name;
+        RunSeconds(1.6f);
+        EXPECT_NEAR(object->GetX(), target.x, 0.5f) << name;
+        EXPECT_NEAR(object->GetY(), target.y, 0.5f) << name;
+        // Faded out and gone before the next click.
+        RunSeconds(0.4f);
+    }
+
+    CScriptManager* host = nullptr;
+    lua_State* L = nullptr;
+    audiere::RefPtr<audiere::RecordingDevice> device{new audiere::RecordingDevice};
+    TestSupport::NullEngine hge;
+    std::unique_ptr<LevelPlayEngine> engine;
+};
+
+TEST_F(LevelPlayTest, EveryObjectIsFoundTheHammerOpensTheBoxAndTheLevelEndsOnce) {
+    LevelScreen* level = OpenLevel();
+    ASSERT_NE(level, nullptr);
+    PlayField* field = level->GetPlayField();
+    TaskList* list = level->GetTaskList();
+    ASSERT_TRUE(field->IsEnabled());
+    EXPECT_EQ(field->GetName(), kLevel);
+
+    // Three coins under one plural line; the lines in the order of their texts, the wrapped
+    // feather text taking a second line before the ring's.
+    CTextEntity* coins = list->GetLine("L1_COIN");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->GetText(), "3 Coins");
+    ASSERT_NE(list->GetLine("L1_FEATHER"), nullptr);
+    ASSERT_NE(list->GetLine("L1_RING"), nullptr);
+    EXPECT_FLOAT_EQ(list->GetLine("L1_RING")->GetY() - list->GetLine("L1_FEATHER")->GetY(), 31);
+    EXPECT_EQ(level->GetTasks().size(), 13u);
+
+    // The key's line shows the registered silhouette while the mouse is on it.
+    CTextEntity* keyLine = list->GetLine("L1_KEY");
+    ASSERT_NE(keyLine, nullptr);
+    MoveTo(keyLine->GetScrX() + 10, keyLine->GetScrY() + 3);
+    CAnimExEntity* silhouette = level->GetPanel()->GetSilhouette();
+    EXPECT_TRUE(silhouette->IsVisible());
+    ASSERT_NE(field->GetObject("KeySilhouette"), nullptr);
+    EXPECT_EQ(silhouette->GetAnimation(), field->GetObject("KeySilhouette")->GetAnimationPtr());
+    EXPECT_FALSE(field->GetObject("KeySilhouette")->IsVisible());
+    MoveTo(600, 100);
+    EXPECT_FALSE(silhouette->IsVisible());
+
+    // Holes: the ring's middle shows the coin under it, the key's bow the scene behind.
+    CGameObject* ring = field->GetObject("Ring");
+    CGameObject* key = field->GetObject("Key");
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(field->FindObjectByPos(ring->GetX(), ring->GetY()), field->GetObject("Coin2"));
+    EXPECT_EQ(field->FindObjectByPos(key->GetX() - 15, key->GetY()), field->GetObject("Background"));
+
+    for (const Click& click : kFinds) {
+        ASSERT_NO_FATAL_FAILURE(FindAndFollow(field, list, click.name, click.dx, click.dy));
+        if (std::string(click.name) == "Coin1") {
+            EXPECT_EQ(coins->GetText(), "2 Coins");
+        }
+    }
+    EXPECT_EQ(coins->GetText(), "Coin");
+    EXPECT_FLOAT_EQ(coins->GetOpacity(), 0.4f);
+
+    // The box of nails does not open to a bare hand.
+    CGameObject* box = field->GetObject("NailBox");
+    ASSERT_NE(box, nullptr);
+    ClickAt(box->GetX(), box->GetY());
+    EXPECT_TRUE(field->HasObject("NailBox"));
+    RunSeconds(1);
+
+    // The hammer is picked up and carried to the box.
+    CGameObject* hammer = field->GetObject("Hammer");
+    ASSERT_NE(hammer, nullptr);
+    ClickAt(hammer->GetX(), hammer->GetY());
+    EXPECT_EQ(field->GetTool(), hammer);
+    RunSeconds(1);
+    MoveTo(box->GetX() + 3, box->GetY() + 2);
+    EXPECT_FLOAT_EQ(hammer->GetScrX(), box->GetX() + 3);
+    EXPECT_EQ(Number("L1.allFound"), 0);
+    ASSERT_NO_FATAL_FAILURE(FindAndFollow(field, list, "NailBox", 3, 2));
+    EXPECT_EQ(field->GetTool(), nullptr);
+    EXPECT_FALSE(field->HasObject("Hammer"));
+
+    EXPECT_EQ(level->GetFlyingCount(), 0);
+    EXPECT_FALSE(level->HasTaskObjects());
+    RunSeconds(3);
+    EXPECT_EQ(Number("L1.allFound"), 1);
+    std::vector<std::string> found;
+    for (const std::string& row : LuaInfoRows())
+        if (row.compare(0, 14, "Level1: found ") == 0) found.push_back(row.substr(14));
+    EXPECT_EQ(found.size(), 15u) << ::testing::PrintToString(found);
+    for (const auto& task : level->GetTasks()) {
+        CTextEntity* line = list->GetLine(task.GetTextSingular());
+        ASSERT_NE(line, nullptr) << task.GetTextSingular();
+        EXPECT_FLOAT_EQ(line->GetOpacity(), 0.4f) << task.GetTextSingular();
+    }
+    // Presses far apart never punish; every task has its text and every callback is there.
+    EXPECT_TRUE(field->IsEnabled());
+    EXPECT_EQ(ErrorRows(), std::vector<std::string>{});
+    for (const std::string& row : Rows()) EXPECT_EQ(row.find("Task text is empty"), std::string::npos) << row;
+}
+
+TEST_F(LevelPlayTest, TheMenusPlayButtonOpensTheLevel) {
+    CEntity* menu = nullptr;
+    host->DoString("load_screen('data/Lua/Screens/Menu.lua')");
+    for (CScreenEx* screen : GameManager::GetInstance()->GetScreens())
+        if (screen->GetName() == "data/Lua/Screens/Menu.lua") menu = screen;
+    ASSERT_NE(menu, nullptr);
+    Run(50);
+    CButtonExEntity* play = nullptr;
+    for (CEntity* child : menu->GetChildren())
+        if (child->GetName() == "Play") play = dynamic_cast<CButtonExEntity*>(child);
+    ASSERT_NE(play, nullptr);
+    ClickAt(play->GetScrX(), play->GetScrY());
+    LevelScreen* level = FindLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetName(), kLevel);
+    Run(60);
+    EXPECT_TRUE(level->GetPlayField()->IsEnabled());
+    EXPECT_NE(level->GetPlayField()->GetObject("Key"), nullptr);
+    EXPECT_EQ(ErrorRows(), std::vector<std::string>{});
+}
+
+}  // namespace
