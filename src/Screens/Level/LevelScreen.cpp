@@ -151,12 +151,17 @@ void LevelScreen::OnQuestion(const std::string& question, const std::string& tex
     if (!IsInputAllowed()) return;
     if (question == "ShowSilhouette") {
         if (!m_playField || !m_panel) return;
-        for (const CTask& task : m_tasks) {
-            if (task.GetTextSingular() != text) continue;
-            for (const std::string& name : task.GetObjectNames()) {
-                hgeAnimation* animation = m_playField->GetSilhouetteAnimation(name);
-                if (!animation) continue;
-                if (Scripts()->CallFunction<bool>("CanSilhouetteBeShown")) m_panel->ShowSilhouette(animation);
+        // The script asked may change the tasks or delete objects: walk copies, and take the
+        // animation again once it has answered.
+        std::vector<std::vector<std::string>> matching;
+        for (const CTask& task : m_tasks)
+            if (task.GetTextSingular() == text) matching.push_back(task.GetObjectNames());
+        for (const std::vector<std::string>& names : matching) {
+            for (const std::string& name : names) {
+                if (!m_playField->GetSilhouetteAnimation(name)) continue;
+                if (Scripts()->CallFunction<bool>("CanSilhouetteBeShown"))
+                    if (hgeAnimation* animation = m_playField->GetSilhouetteAnimation(name))
+                        m_panel->ShowSilhouette(animation);
                 break;
             }
         }

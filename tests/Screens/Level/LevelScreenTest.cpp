@@ -31,6 +31,7 @@
 #include "Screens/Level/PlayField/PlayField.h"
 #include "Screens/Level/TaskList.h"
 #include "Script/Registrations.h"
+#include "Script/ScriptCall.h"
 #include "Script/ScriptManager.h"
 #include "Support/EntityProbe.h"
 #include "Support/NullEngine.h"
@@ -501,6 +502,31 @@ TEST_F(LevelScreenTest, AFalseCanSilhouetteBeShownShowsNothing) {
     host->DoString("CanSilhouetteBeShown = nil");
     level->OnQuestion("ShowSilhouette", "COIN");
     EXPECT_EQ(silhouette->GetAnimation(), nullptr);
+}
+
+// The script asked may change the tasks or the scene under the question.
+TEST_F(LevelScreenTest, ASilhouetteSurvivesAScriptThatChangesTheLevelWhileAsked) {
+    LevelScreen* level = NewLevel();
+    Object(level, "Coin1", 400, 200);
+    Object(level, "Key", 500, 200);
+    level->AddTask(Task("COIN", "", {"Coin1"}));
+    level->AddTask(Task("KEY", "", {"Key"}));
+    CAnimExEntity* silhouette = level->GetPanel()->GetSilhouette();
+    host->SetGlobal("theLevel", level);
+
+    host->DoString("function CanSilhouetteBeShown() theLevel:ClearTasks() return true end");
+    level->OnQuestion("ShowSilhouette", "COIN");
+    EXPECT_EQ(level->GetTasks().size(), 0u);
+
+    // An object the script deletes is not shown: its animation goes with it.
+    level->AddTask(Task("KEY", "", {"Key"}));
+    host->DoString("function CanSilhouetteBeShown() play_field:DeleteObject('Key') return true end");
+    silhouette->SetAnimation(nullptr);
+    level->OnQuestion("ShowSilhouette", "KEY");
+    EXPECT_EQ(silhouette->GetAnimation(), nullptr);
+    Step(0);
+    Step(0);
+    host->DoString("theLevel = nil");
 }
 
 TEST_F(LevelScreenTest, QuestionsWaitForTheLevelsInputAndTheRestMeanNothing) {
