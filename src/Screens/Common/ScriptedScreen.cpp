@@ -207,7 +207,7 @@ CGameObject* CScriptedScreen::FindObjectByPos(const hgeVector& point) {
     float bestZ = 0;
     for (CGameObject* object : GetCreatedObjects()) {
         if (object->IsDead() || !(object->GetOpacity() > 0.0f) || IsIgnoredOnTestPoint(object)) continue;
-        if (!HitsOpaqueTexel(object, point)) continue;
+        if (!object->IsOpaqueAt(point.x, point.y, object->GetScrX(), object->GetScrY())) continue;
         // Later objects win ties.
         const float z = object->GetScrPosZ();
         if (!best || !(z < bestZ)) {
@@ -216,40 +216,6 @@ CGameObject* CScriptedScreen::FindObjectByPos(const hgeVector& point) {
         }
     }
     return best;
-}
-
-bool CScriptedScreen::HitsOpaqueTexel(CGameObject* object, const hgeVector& point) const {
-    hgeAnimation* animation = object->GetAnimationPtr();
-    if (!animation || !animation->GetTexture()) return false;
-    const float scaleX = object->GetScrScaleX(), scaleY = object->GetScrScaleY();
-    if (scaleX == 0.0f || scaleY == 0.0f) return false;
-
-    hgeVector local(point.x - object->GetScrX(), point.y - object->GetScrY());
-    local.Rotate(-object->GetScrAngle());
-    float hotX, hotY;
-    animation->GetHotSpot(&hotX, &hotY);
-    const float lx = local.x / scaleX + hotX;
-    const float ly = local.y / scaleY + hotY;
-    // NaN fails here too.
-    if (!(lx >= 0.0f && lx < animation->GetWidth() && ly >= 0.0f && ly < animation->GetHeight())) return false;
-
-    float tx, ty, tw, th;
-    animation->GetTextureRect(&tx, &ty, &tw, &th);
-    const float px = tx + lx, py = ty + ly;
-    HGE* hge = hgeCreate(HGE_VERSION);
-    if (!hge) return false;
-    const HTEXTURE texture = animation->GetTexture();
-    bool hit = false;
-    // A frame reaching past the texture's edge (a scrolled rectangle) has no texel to lock there.
-    if (px >= 0.0f && py >= 0.0f && px < static_cast<float>(hge->Texture_GetWidth(texture)) &&
-        py < static_cast<float>(hge->Texture_GetHeight(texture))) {
-        if (const DWORD* texel = hge->Texture_Lock(texture, true, static_cast<int>(px), static_cast<int>(py), 1, 1)) {
-            hit = (*texel >> 24) != 0;
-            hge->Texture_Unlock(texture);
-        }
-    }
-    hge->Release();
-    return hit;
 }
 
 void CScriptedScreen::IgnoreOnTestPoint(const std::string& name) { m_ignored.insert(name); }

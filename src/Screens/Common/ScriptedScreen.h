@@ -63,7 +63,6 @@ private:
     // or, for the hovered object, no longer one of this screen's created objects).
     void ForgetDeadObjects();
     bool IsCreatedObject(const CGameObject* object) const;
-    bool HitsOpaqueTexel(CGameObject* object, const hgeVector& point) const;
 
     CGameObject* m_hovered = nullptr;
     std::set<std::string> m_ignored;

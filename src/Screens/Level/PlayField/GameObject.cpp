@@ -243,3 +243,37 @@ void CGameObject::HighlightWithStars(bool on) {
     turn->SetKey(TessikFramework::ET_ANGLE, 7.0f, 6.2831855f);
     turn->Play();
 }
+
+bool CGameObject::IsOpaqueAt(float x, float y, float originX, float originY) const {
+    hgeAnimation* animation = m_animation;
+    if (!animation || !animation->GetTexture()) return false;
+    const float scaleX = GetScrScaleX(), scaleY = GetScrScaleY();
+    if (scaleX == 0.0f || scaleY == 0.0f) return false;
+
+    hgeVector local(x - originX, y - originY);
+    local.Rotate(-GetScrAngle());
+    float hotX, hotY;
+    animation->GetHotSpot(&hotX, &hotY);
+    const float lx = local.x / scaleX + hotX;
+    const float ly = local.y / scaleY + hotY;
+    // NaN fails here too.
+    if (!(lx >= 0.0f && lx < animation->GetWidth() && ly >= 0.0f && ly < animation->GetHeight())) return false;
+
+    float tx, ty, tw, th;
+    animation->GetTextureRect(&tx, &ty, &tw, &th);
+    const float px = tx + lx, py = ty + ly;
+    HGE* hge = hgeCreate(HGE_VERSION);
+    if (!hge) return false;
+    const HTEXTURE texture = animation->GetTexture();
+    bool hit = false;
+    // A frame reaching past the texture's edge (a scrolled rectangle) has no texel to lock there.
+    if (px >= 0.0f && py >= 0.0f && px < static_cast<float>(hge->Texture_GetWidth(texture)) &&
+        py < static_cast<float>(hge->Texture_GetHeight(texture))) {
+        if (const DWORD* texel = hge->Texture_Lock(texture, true, static_cast<int>(px), static_cast<int>(py), 1, 1)) {
+            hit = (*texel >> 24) != 0;
+            hge->Texture_Unlock(texture);
+        }
+    }
+    hge->Release();
+    return hit;
+}

@@ -54,6 +54,12 @@ public:
     void SetTask(const CTask& task) { m_task = task; }
     CTask& GetTask() { return m_task; }
 
+    // Whether the texel of the current frame under (x, y) is not fully transparent: the point is
+    // taken from (originX, originY), turned back by the screen angle and divided by the screen
+    // scales. The screens' pickers differ in that origin. No texture, a zero scale, a point off
+    // the frame or the texture, or a failed lock: no hit.
+    bool IsOpaqueAt(float x, float y, float originX, float originY) const;
+
     // A ring of eight stars that shrinks onto the object, then turns; false removes it.
     void HighlightWithStars(bool on);
     TessikFramework::CEntity* GetHighlight() const;

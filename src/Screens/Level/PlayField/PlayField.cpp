@@ -229,7 +229,7 @@ CGameObject* PlayField::FindObjectByPos(float x, float y) {
         const float dx = x - object->GetX(), dy = y - object->GetY();
         const float reach = object->GetScrScale() * std::sqrt(w * w + h * h);
         if (!(std::sqrt(dx * dx + dy * dy) < reach) || IsIgnoredOnTestPoint(object)) continue;
-        if (!HitsOpaqueTexel(object, x, y)) continue;
+        if (!object->IsOpaqueAt(x, y, object->GetX(), object->GetY())) continue;
         // The highest own z wins, among equal z the later object.
         const float z = object->GetZ();
         if (!best || !(z < bestZ)) {
@@ -238,40 +238,6 @@ CGameObject* PlayField::FindObjectByPos(float x, float y) {
         }
     }
     return best;
-}
-
-bool PlayField::HitsOpaqueTexel(CGameObject* object, float x, float y) const {
-    hgeAnimation* animation = object->GetAnimationPtr();
-    if (!animation->GetTexture()) return false;
-    const float scaleX = object->GetScrScaleX(), scaleY = object->GetScrScaleY();
-    if (scaleX == 0.0f || scaleY == 0.0f) return false;
-
-    hgeVector local(x - object->GetX(), y - object->GetY());
-    local.Rotate(-object->GetScrAngle());
-    float hotX, hotY;
-    animation->GetHotSpot(&hotX, &hotY);
-    const float u = local.x / scaleX + hotX;
-    const float v = local.y / scaleY + hotY;
-    // NaN fails here too.
-    if (!(u >= 0.0f && u < animation->GetWidth() && v >= 0.0f && v < animation->GetHeight())) return false;
-
-    float tx, ty, tw, th;
-    animation->GetTextureRect(&tx, &ty, &tw, &th);
-    const float px = tx + u, py = ty + v;
-    HGE* hge = hgeCreate(HGE_VERSION);
-    if (!hge) return false;
-    const HTEXTURE texture = animation->GetTexture();
-    bool hit = false;
-    // A frame reaching past the texture's edge has no texel to lock there.
-    if (px >= 0.0f && py >= 0.0f && px < static_cast<float>(hge->Texture_GetWidth(texture)) &&
-        py < static_cast<float>(hge->Texture_GetHeight(texture))) {
-        if (const DWORD* texel = hge->Texture_Lock(texture, true, static_cast<int>(px), static_cast<int>(py), 1, 1)) {
-            hit = (*texel >> 24) != 0;
-            hge->Texture_Unlock(texture);
-        }
-    }
-    hge->Release();
-    return hit;
 }
 
 CGameObject* PlayField::CreateObject(const std::string& name, hgeAnimation* animation, float x, float y, float z,

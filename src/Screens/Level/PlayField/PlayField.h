@@ -129,7 +129,6 @@ private:
     // Drops the objects destroyed since the last look, and a tool that has died.
     void ForgetDeadObjects();
     ObjectList::iterator Find(const CGameObject* object);
-    bool HitsOpaqueTexel(CGameObject* object, float x, float y) const;
     void ReportFound(CGameObject* object, bool meta);
     void StartCursorBlocker();
     void OnPunishEnd();
