@@ -177,9 +177,10 @@ TEST_F(MenuScreenTest, ButtonsReachTheScriptAndTheDialogHandsTheMenuBack) {
     const float x = Button(menu, "Play")->GetScrX();
     auto y = [&](const char* name) { return Button(menu, name)->GetScrY(); };
 
-    ClickAt(x, y("Play"));
+    // Play opens the first level over the menu (tests/Game/LevelPlayTest.cpp), so it is left out.
     ClickAt(x, y("Volume"));
-    EXPECT_EQ(LuaInfoRows(), (std::vector<std::string>{"Menu: Play", "Menu: Volume"}));
+    ClickAt(x, y("Credits"));
+    EXPECT_EQ(LuaInfoRows(), (std::vector<std::string>{"Menu: Volume", "Menu: Credits"}));
     // Between two buttons nothing is hit.
     ClickAt(x, (y("Play") + y("Credits")) / 2);
     EXPECT_EQ(LuaInfoRows().size(), 2u);

@@ -53,8 +53,10 @@ end
 function OnButtonPress(name)
     PlaySound("MenuButtonClick")
     if name == "Play" then
-        -- The first level opens here once the levels exist.
         Log("Menu: Play")
+        -- The level takes the whole screen; the menu fades out under it.
+        MenuScreen.screen:ScreenDestroy()
+        load_level("data/Lua/Levels/Level1.lua")
     elseif name == "Credits" then
         -- data/Lua/Screens/Credits.lua opens here once the credits exist.
         Log("Menu: Credits")
