@@ -752,6 +752,9 @@ const ImageFile kImages[] = {
     {"Images/panelitems.png", DrawPanelItems},
     {"Images/panelbuttons.png", DrawPanelButtons},
     {"Images/marker.png", DrawMarker},
+    // The task list asks the framework's resource manager for the texture "Marker", a bare name
+    // that loads only as a file of that name in the working folder (the game's folder).
+    {"../Marker", DrawMarker},
 };
 
 }  // namespace

@@ -273,6 +273,8 @@ TEST_F(LevelPlayTest, EveryObjectIsFoundTheHammerOpensTheBoxAndTheLevelEndsOnce)
     EXPECT_TRUE(field->IsEnabled());
     EXPECT_EQ(ErrorRows(), std::vector<std::string>{});
     for (const std::string& row : Rows()) EXPECT_EQ(row.find("Task text is empty"), std::string::npos) << row;
+    // Each line's marker found its texture (the file "Marker" in the game's folder).
+    for (const std::string& row : Rows()) EXPECT_EQ(row.find("wrong texture"), std::string::npos) << row;
 }
 
 TEST_F(LevelPlayTest, TheMenusPlayButtonOpensTheLevel) {

@@ -45,6 +45,7 @@ TEST_F(GeneratorsTest, SampleImagesAreReproducible) {
     for (const auto& entry : fs::recursive_directory_iterator(root / "data"))
         if (entry.is_regular_file()) ExpectSameAsCommitted(fs::relative(entry.path(), root).string());
     ExpectSameAsCommitted("data/Images/cursor.png");
+    ExpectSameAsCommitted("Marker");
 }
 
 TEST_F(GeneratorsTest, FontsAreReproducible) {
