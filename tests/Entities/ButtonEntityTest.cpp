@@ -22,6 +22,7 @@
 #include "Framework/GameLog.h"
 #include "Framework/ResourceManager.h"
 #include "Framework/StringManager.h"
+#include "Support/EntityFixtures.h"
 #include "Support/LogRows.h"
 #include "Support/NullEngine.h"
 #include "Support/TestImages.h"
@@ -34,53 +35,6 @@ namespace {
 
 typedef std::vector<std::string> Journal;
 
-class RecordingListener : public CButtonListener {
-public:
-    explicit RecordingListener(Journal* journal) : m_journal(journal) {}
-    void ButtonPress(const std::string& name) override { m_journal->push_back("press " + name); }
-    void ButtonRelease(const std::string& name) override { m_journal->push_back("release " + name); }
-    void ButtonMouseEnter(const std::string& name) override { m_journal->push_back("enter " + name); }
-    void ButtonMouseLeave(const std::string& name) override { m_journal->push_back("leave " + name); }
-
-private:
-    Journal* m_journal;
-};
-
-// A font in which every printable character is a glyph 10 wide and 20 high, without shifts.
-std::string FixedFontDescription() {
-    std::string text = "[HGEFONT]\nBitmap=fixed.png\n";
-    for (int code = 32; code < 127; ++code) {
-        const int i = code - 32;
-        char line[64];
-        std::snprintf(line, sizeof line, "Char=%02X,%d,%d,10,20,0,0\n", code, (i % 16) * 10, (i / 16) * 20);
-        text += line;
-    }
-    return text;
-}
-
-// The engine object over the test's engine interface: an entity manager, the logical screen and,
-// when asked, the engine's resource manager on a script of the test's.
-class ButtonTestEngine : public TessikFramework::CEngine {
-public:
-    explicit ButtonTestEngine(HGE* hge) {
-        m_hge = hge;
-        m_entityManager = new EntityManager();
-        SetScreenSize(1024, 768);
-    }
-    ~ButtonTestEngine() override {
-        delete m_entityManager;
-        m_entityManager = nullptr;
-        delete m_resourceManager;
-        m_resourceManager = nullptr;
-        m_hge = nullptr;  // the fixture shuts the interface down
-    }
-    void LoadResources(const std::string& script) {
-        delete m_resourceManager;
-        m_resourceManager = new hgeResourceManager(script.c_str());
-    }
-    EntityManager& Manager() { return *m_entityManager; }
-};
-
 const float kX = 200, kY = 150;
 // The cells: 40 x 30, stacked from (5, 10) in a 50 x 100 image.
 const float kCellX = 5, kCellY = 10, kCellW = 40, kCellH = 30;
@@ -92,7 +46,7 @@ protected:
         GetGameLog()->WriteHeader();
         image = video.WriteFile("cells.png", TestSupport::EncodePng(50, 100, TestSupport::SolidImage(50, 100, 0xFF808080)));
         video.WriteFile("fixed.png", TestSupport::EncodePng(256, 128, TestSupport::SolidImage(256, 128, 0xFFFFFFFF)));
-        video.WriteFile("fixed.fnt", FixedFontDescription());
+        video.WriteFile("fixed.fnt", TestSupport::FixedFontDescription());
         video.WriteFile("strings.txt", "[HGESTRINGTABLE]\nCAPTION_OK=\"OK\"\nCAPTION_PERCENT=\"5%s%n\"\n");
         StringManager::Instance()->Load(video.Path("strings.txt"));
         game.LoadResources(video.WriteFile("test.res", "Font Main\n{\n\tfilename = " + video.Path("fixed.fnt") + "\n}\n"));
@@ -164,11 +118,11 @@ protected:
     }
 
     TestSupport::NullEngine video;
-    ButtonTestEngine game{video.hge()};
+    TestSupport::ResourceTestEngine game{video.hge()};
     std::string image;
     hgeFont* font = nullptr;
     Journal journal;
-    RecordingListener listener{&journal};
+    TestSupport::JournalListener listener{&journal};
 };
 
 TEST_F(ButtonEntityTest, StartsBareAndCutsThreeCellsStackedDownwardsWithCentredHotSpots) {

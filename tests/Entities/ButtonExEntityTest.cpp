@@ -18,6 +18,7 @@
 #include "Framework/Engine/hgeSprite.h"
 #include "Framework/EntityManager.h"
 #include "Framework/XMLDocument.h"
+#include "Support/EntityFixtures.h"
 #include "Support/NullEngine.h"
 #include "Support/TestImages.h"
 
@@ -27,18 +28,6 @@ using TessikFramework::CEntity;
 namespace {
 
 typedef std::vector<std::string> Journal;
-
-class RecordingListener : public CButtonListener {
-public:
-    explicit RecordingListener(Journal* journal) : m_journal(journal) {}
-    void ButtonPress(const std::string& name) override { m_journal->push_back("press " + name); }
-    void ButtonRelease(const std::string& name) override { m_journal->push_back("release " + name); }
-    void ButtonMouseEnter(const std::string& name) override { m_journal->push_back("enter " + name); }
-    void ButtonMouseLeave(const std::string& name) override { m_journal->push_back("leave " + name); }
-
-private:
-    Journal* m_journal;
-};
 
 // The engine object over the test's engine interface: an entity manager and, when asked, a
 // resource manager on a script of the test's.
@@ -129,7 +118,7 @@ protected:
     std::unique_ptr<hgeSprite> sprites[3];
     ButtonTestEngine game{video.hge()};
     Journal journal;
-    RecordingListener listener{&journal};
+    TestSupport::JournalListener listener{&journal};
 };
 
 TEST_F(ButtonExEntityTest, StartsAsTheDesignSaysWithItsCaptionAsAChild) {

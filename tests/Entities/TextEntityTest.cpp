@@ -20,6 +20,7 @@
 #include "Framework/XMLDocument.h"
 #include "Framework/hgeFontEx.h"
 #include "Support/EntityProbe.h"
+#include "Support/EntityFixtures.h"
 #include "Support/NullEngine.h"
 #include "Support/TestImages.h"
 
@@ -30,18 +31,6 @@ using TestSupport::DrawnQuad;
 namespace {
 
 typedef std::vector<std::string> Strings;
-
-// A font in which every printable character is a glyph 10 wide and 20 high, without shifts.
-std::string FixedFontDescription() {
-    std::string text = "[HGEFONT]\nBitmap=fixed.png\n";
-    for (int code = 32; code < 127; ++code) {
-        const int i = code - 32;
-        char line[64];
-        std::snprintf(line, sizeof line, "Char=%02X,%d,%d,10,20,0,0\n", code, (i % 16) * 10, (i / 16) * 20);
-        text += line;
-    }
-    return text;
-}
 
 // The engine object over the test's engine interface, so entities can reach the clipping and
 // the mouse.
@@ -67,7 +56,7 @@ class TextEntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         video.WriteFile("fixed.png", TestSupport::EncodePng(256, 128, TestSupport::SolidImage(256, 128, 0xFFFFFFFF)));
-        fontPath = video.WriteFile("fixed.fnt", FixedFontDescription());
+        fontPath = video.WriteFile("fixed.fnt", TestSupport::FixedFontDescription());
         FontRegistry::Add("Main", fontPath);
         FontRegistry::Add("Fixed", fontPath);
         main = FontRegistry::Find("Main");

@@ -15,6 +15,7 @@
 #include "Framework/Engine/hgeSprite.h"
 #include "Framework/EntityManager.h"
 #include "Framework/GameLog.h"
+#include "Support/EntityFixtures.h"
 #include "Support/LogRows.h"
 #include "Support/NullEngine.h"
 #include "Support/TestImages.h"
@@ -23,29 +24,6 @@ using TessikFramework::CWindowEntity;
 using TestSupport::DrawnQuad;
 
 namespace {
-
-// The engine object over the test's engine interface: an entity manager, the 1024 x 768 screen
-// and the engine's resource manager on a script of the test's.
-class WindowTestEngine : public TessikFramework::CEngine {
-public:
-    explicit WindowTestEngine(HGE* hge) {
-        m_hge = hge;
-        m_entityManager = new EntityManager();
-        SetScreenSize(1024, 768);
-    }
-    ~WindowTestEngine() override {
-        delete m_entityManager;
-        m_entityManager = nullptr;
-        delete m_resourceManager;
-        m_resourceManager = nullptr;
-        m_hge = nullptr;  // the fixture shuts the interface down
-    }
-    void LoadResources(const std::string& script) {
-        delete m_resourceManager;
-        m_resourceManager = new hgeResourceManager(script.c_str());
-    }
-    EntityManager& Manager() { return *m_entityManager; }
-};
 
 const float kX = 300, kY = 200;
 
@@ -107,7 +85,7 @@ protected:
     }
 
     TestSupport::NullEngine video;
-    WindowTestEngine game{video.hge()};
+    TestSupport::ResourceTestEngine game{video.hge()};
     hgeSprite* sprite = nullptr;
 };
 

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "Framework/Engine/hge.h"
 #include "Platform/Video/Backend.h"
+#include "Platform/Video/SdlGl/SdlGlBackend.h"
 #include "Support/ScopedEnv.h"
 
 namespace TestSupport {
@@ -30,6 +32,33 @@ inline ::testing::AssertionResult RgbNear(uint32_t actual, uint32_t expected, in
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// Makes an SdlGl backend on SDL's offscreen driver and opens its width x height window; false
+// when no GL context can be made (the backend is kept, for the caller to close).
+inline bool OpenOffscreenBackend(ScopedEnv& env, std::unique_ptr<Video::Backend>& backend, int width, int height,
+                                 const char* title) {
+    env.Set("SDL_VIDEODRIVER", "offscreen");
+    backend = Video::CreateSdlGlBackend();
+    Video::WindowConfig config;
+    config.width = width;
+    config.height = height;
+    config.title = title;
+    return backend->Open(config);
+}
+
+// The render states the engine's device set-up leaves.
+inline void SetEngineRenderStates(Video::Backend& backend) {
+    using namespace Video;
+    backend.SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    backend.SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    backend.SetRenderState(RenderState::Stage0ColorOp, OpModulate);
+    backend.SetRenderState(RenderState::Stage1ColorOp, OpModulate);
+    backend.SetRenderState(RenderState::Stage1ColorArg1, ArgTexture);
+    backend.SetRenderState(RenderState::Stage1ColorArg2, ArgCurrent);
+    backend.SetRenderState(RenderState::Stage1AlphaOp, OpModulate);
+    backend.SetRenderState(RenderState::Stage1AlphaArg1, ArgTexture);
+    backend.SetRenderState(RenderState::Stage1AddressClamp, 1);
 }
 
 class OffscreenGlTest : public ::testing::Test {

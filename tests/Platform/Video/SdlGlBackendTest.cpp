@@ -43,24 +43,9 @@ struct Quad {
 class SdlGlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        env.Set("SDL_VIDEODRIVER", "offscreen");
-        backend = CreateSdlGlBackend();
-        WindowConfig config;
-        config.width = kW;
-        config.height = kH;
-        config.title = "SdlGl test";
-        if (!backend->Open(config))
+        if (!TestSupport::OpenOffscreenBackend(env, backend, kW, kH, "SdlGl test"))
             GTEST_SKIP() << "no offscreen OpenGL context: " << SDL_GetError();
-        // The engine's device set-up.
-        backend->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
-        backend->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
-        backend->SetRenderState(RenderState::Stage0ColorOp, OpModulate);
-        backend->SetRenderState(RenderState::Stage1ColorOp, OpModulate);
-        backend->SetRenderState(RenderState::Stage1ColorArg1, ArgTexture);
-        backend->SetRenderState(RenderState::Stage1ColorArg2, ArgCurrent);
-        backend->SetRenderState(RenderState::Stage1AlphaOp, OpModulate);
-        backend->SetRenderState(RenderState::Stage1AlphaArg1, ArgTexture);
-        backend->SetRenderState(RenderState::Stage1AddressClamp, 1);
+        TestSupport::SetEngineRenderStates(*backend);
         backend->BeginScene();
         backend->Clear(0xFF000000);
     }

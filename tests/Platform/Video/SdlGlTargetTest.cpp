@@ -45,25 +45,12 @@ struct Quad {
 class SdlGlTargetTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        env.Set("SDL_VIDEODRIVER", "offscreen");
-        backend = CreateSdlGlBackend();
-        WindowConfig config;
-        config.width = kW;
-        config.height = kH;
-        config.title = "SdlGl target test";
-        if (!backend->Open(config)) GTEST_SKIP() << "no offscreen OpenGL context: " << SDL_GetError();
+        if (!TestSupport::OpenOffscreenBackend(env, backend, kW, kH, "SdlGl target test"))
+            GTEST_SKIP() << "no offscreen OpenGL context: " << SDL_GetError();
         if (FullScreen()) {
             ASSERT_TRUE(backend->SetWindowed(false));
         }
-        backend->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
-        backend->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
-        backend->SetRenderState(RenderState::Stage0ColorOp, OpModulate);
-        backend->SetRenderState(RenderState::Stage1ColorOp, OpModulate);
-        backend->SetRenderState(RenderState::Stage1ColorArg1, ArgTexture);
-        backend->SetRenderState(RenderState::Stage1ColorArg2, ArgCurrent);
-        backend->SetRenderState(RenderState::Stage1AlphaOp, OpModulate);
-        backend->SetRenderState(RenderState::Stage1AlphaArg1, ArgTexture);
-        backend->SetRenderState(RenderState::Stage1AddressClamp, 1);
+        TestSupport::SetEngineRenderStates(*backend);
     }
 
     void TearDown() override {
