@@ -23,7 +23,7 @@
 #include "Script/ScriptManager.h"
 #include "Support/EntityProbe.h"
 #include "Support/NullEngine.h"
-#include "Support/ScriptLog.h"
+#include "Support/GameScriptTest.h"
 
 extern "C" {
 #include <lua.h>
@@ -69,25 +69,11 @@ std::string JournalScript(const std::string& prefix = "") {
 // The hole of the objects' 32 x 32 image: the 8 x 8 texels around the hot spot in its centre.
 const int kSize = 32, kHoleFrom = 12, kHoleTo = 20;
 
-class ScriptedScreenTest : public TestSupport::ScriptLogTest {
+class ScriptedScreenTest : public TestSupport::GameScriptTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
-        saved = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            RunScriptRegistrations();
-            RegisterGameManagerBindings(L);
-        }
-        // The state outlives the tests: no callback of an earlier test's script may answer.
-        std::string reset = "calls = {} runs = 0 updates = 0 scr = nil";
-        for (const char* name : kCallbacks) reset += std::string(" ") + name + " = nil";
-        host->DoString(reset);
+        ASSERT_NO_FATAL_FAILURE(GameScriptTest::SetUp());
+        ResetGlobals("calls = {} runs = 0 updates = 0 scr = nil", kCallbacks);
         Write("Journal.lua", JournalScript());
 
         texture = hge.hge()->Texture_Create(kSize, kSize);
@@ -104,26 +90,7 @@ protected:
 
     void TearDown() override {
         SetGameAppQueries(GameAppQueries());
-        std::filesystem::current_path(saved);
-        ScriptLogTest::TearDown();
-    }
-
-    void Write(const std::string& name, const std::string& text) { TestSupport::WriteWholeFile(folder / name, text); }
-
-    // What the scripts noted since the last call, joined by "; ".
-    std::string Journal() {
-        const std::string text = Eval("table.concat(calls, '; ')");
-        host->DoString("calls = {}");
-        return text;
-    }
-
-    std::string Eval(const std::string& expression) {
-        host->DoString("result = tostring(" + expression + ")");
-        lua_getglobal(L, "result");
-        std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no result)";
-        lua_pop(L, 1);
-        host->DoString("result = nil");
-        return text;
+        GameScriptTest::TearDown();
     }
 
     int Updates() { return std::stoi(Eval("updates")); }
@@ -163,9 +130,6 @@ protected:
         return found ? found->GetName() : "nil";
     }
 
-    std::filesystem::path saved;
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
     TestSupport::NullEngine hge;
     TestSupport::EntityTestEngine engine;
     HTEXTURE texture = 0;

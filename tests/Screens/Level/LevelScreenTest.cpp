@@ -35,7 +35,7 @@
 #include "Script/ScriptManager.h"
 #include "Support/EntityProbe.h"
 #include "Support/NullEngine.h"
-#include "Support/ScriptLog.h"
+#include "Support/GameScriptTest.h"
 
 extern "C" {
 #include <lua.h>
@@ -82,25 +82,11 @@ public:
 // A frame of that size without texture; whoever gets it owns it.
 hgeAnimation* Frame(float width, float height) { return new hgeAnimation(0, 1, 0, 0, 0, width, height); }
 
-class LevelScreenTest : public TestSupport::ScriptLogTest {
+class LevelScreenTest : public TestSupport::GameScriptTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
-        saved = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            RunScriptRegistrations();
-            RegisterGameManagerBindings(L);
-        }
-        // The state outlives the tests: no callback of an earlier test may answer.
-        std::string reset = "calls = {} clock = 0 silhouettes = true";
-        for (const char* name : kCallbacks) reset += std::string(" ") + name + " = nil";
-        host->DoString(reset);
+        ASSERT_NO_FATAL_FAILURE(GameScriptTest::SetUp());
+        ResetGlobals("calls = {} clock = 0 silhouettes = true", kCallbacks);
         host->DoString(kJournal);
 
         TestSupport::WriteWholeFile(folder / "data/lua/screens/panel.lua", "-- no panel objects\n");
@@ -128,8 +114,7 @@ protected:
         engine.Manager().Update(0);
         engine.Manager().Update(0);
         audiere::SetDefaultDeviceOverride(nullptr);
-        std::filesystem::current_path(saved);
-        ScriptLogTest::TearDown();
+        GameScriptTest::TearDown();
     }
 
     LevelScreen* NewLevel() {
@@ -170,19 +155,6 @@ protected:
         engine.Manager().Update(dt);
     }
 
-    std::string Journal() {
-        lua_getglobal(L, "table");
-        lua_getfield(L, -1, "concat");
-        lua_remove(L, -2);
-        lua_getglobal(L, "calls");
-        lua_pushstring(L, "; ");
-        lua_call(L, 2, 1);
-        const std::string text = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        host->DoString("calls = {}");
-        return text;
-    }
-
     bool InManager(const CEntity* entity) const {
         const std::vector<CEntity*>& all = engine.Manager().GetEntities();
         const std::vector<CEntity*>& pending = engine.Manager().GetPending();
@@ -205,9 +177,6 @@ protected:
         return rows;
     }
 
-    std::filesystem::path saved;
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
     float clock = 0;
     AudioFixtures::TempFolder sounds;
     audiere::RefPtr<audiere::RecordingDevice> device{new audiere::RecordingDevice};
@@ -546,9 +515,10 @@ TEST_F(LevelScreenTest, QuestionsWaitForTheLevelsInputAndTheRestMeanNothing) {
     level->SetAllowInput(false);
     level->OnQuestion("HideSilhouette", "COIN");
     EXPECT_FALSE(silhouette->IsHidden());
+    level->OnQuestion("Pause", "");
     level->SetAllowInput(true);
 
-    for (const char* question : {"Pause", "TutorialShown", "Unknown"}) level->OnQuestion(question, "");
+    for (const char* question : {"TutorialShown", "Unknown"}) level->OnQuestion(question, "");
     level->OnFlagQuestion("SetPaused", false);
     EXPECT_EQ(engine.Manager().GetScreenStack(), stack);
     EXPECT_EQ(engine.Manager().GetEntities().size() + engine.Manager().GetPending().size(), entities);

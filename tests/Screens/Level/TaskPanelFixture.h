@@ -21,9 +21,10 @@
 #include "Screens/Level/TaskList.h"
 #include "Script/Registrations.h"
 #include "Script/ScriptManager.h"
+#include "Support/EntityFixtures.h"
 #include "Support/EntityProbe.h"
 #include "Support/NullEngine.h"
-#include "Support/ScriptLog.h"
+#include "Support/GameScriptTest.h"
 #include "Support/TestImages.h"
 
 extern "C" {
@@ -31,18 +32,6 @@ extern "C" {
 }
 
 namespace TaskPanelTest {
-
-// Every printable character a glyph 10 wide and 20 high, without shifts.
-inline std::string FixedFontDescription() {
-    std::string text = "[HGEFONT]\nBitmap=fixed.png\n";
-    for (int code = 32; code < 127; ++code) {
-        const int i = code - 32;
-        char line[64];
-        std::snprintf(line, sizeof line, "Char=%02X,%d,%d,10,20,0,0\n", code, (i % 16) * 10, (i / 16) * 20);
-        text += line;
-    }
-    return text;
-}
 
 // Notes every panel callback; the objects are made from the images the fixture writes. The
 // cigar image is 100 by 20 with its hot spot in the centre.
@@ -73,28 +62,16 @@ const char* const kStringTable =
     "CANDLE=\"Golden candle sticks\"\n"
     "EMPTY=\"\"\n";
 
-class LevelTest : public TestSupport::ScriptLogTest {
+class LevelTest : public TestSupport::GameScriptTest {
 protected:
     void SetUp() override {
-        // Before the log is this test's: what the first registration reports is not.
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        RunScriptRegistrations();
-        // Once per program, whichever fixture comes first.
-        lua_getglobal(L, "GameManager");
-        const bool bound = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (!bound) RegisterGameManagerBindings(L);
-        ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
-        saved = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+        ASSERT_NO_FATAL_FAILURE(GameScriptTest::SetUp());
         host->DoString("calls = {} play_field = nil");
 
         WriteBytes("fixed.png", TestSupport::EncodePng(256, 128, TestSupport::SolidImage(256, 128, 0xFFFFFFFF)));
         WriteBytes("cigar.png", TestSupport::EncodePng(100, 20, TestSupport::SolidImage(100, 20, 0xFFFFFFFF)));
         WriteBytes("dot.png", TestSupport::EncodePng(8, 8, TestSupport::SolidImage(8, 8, 0xFFFFFFFF)));
-        Write("fixed.fnt", FixedFontDescription());
+        Write("fixed.fnt", TestSupport::FixedFontDescription());
         for (const char* name : {"Main", "Bookman18", "Bookman18Blue"}) FontRegistry::Add(name, Path("fixed.fnt"));
         ASSERT_NE(FontRegistry::Find("Bookman18"), nullptr);
         Write("strings.txt", kStringTable);
@@ -109,11 +86,9 @@ protected:
         FontRegistry::DeleteAll();
         FontRegistry::Instance().clear();
         StringManager::Instance()->LoadTable(Path("none.txt").c_str());
-        std::filesystem::current_path(saved);
-        ScriptLogTest::TearDown();
+        GameScriptTest::TearDown();
     }
 
-    void Write(const std::string& name, const std::string& text) { TestSupport::WriteWholeFile(folder / name, text); }
     void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
         Write(name, std::string(bytes.begin(), bytes.end()));
     }
@@ -125,31 +100,12 @@ protected:
         return level;
     }
 
-    // What the scripts noted since the last call, joined by "; ".
-    std::string Journal() {
-        const std::string text = Eval("table.concat(calls, '; ')");
-        host->DoString("calls = {}");
-        return text;
-    }
-
-    std::string Eval(const std::string& expression) {
-        host->DoString("result = tostring(" + expression + ")");
-        lua_getglobal(L, "result");
-        std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no result)";
-        lua_pop(L, 1);
-        host->DoString("result = nil");
-        return text;
-    }
-
     static CTask Task(const std::string& singular, const std::string& plural, const std::vector<std::string>& objects) {
         CTask task(singular, plural);
         for (const std::string& name : objects) task.AddObject(name);
         return task;
     }
 
-    std::filesystem::path saved;
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
     TestSupport::NullEngine hge;
     TestSupport::EntityTestEngine engine;
 };

@@ -34,7 +34,7 @@
 #include "Script/ScriptManager.h"
 #include "Support/EntityProbe.h"
 #include "Support/NullEngine.h"
-#include "Support/ScriptLog.h"
+#include "Support/GameScriptTest.h"
 
 extern "C" {
 #include <lua.h>
@@ -92,26 +92,12 @@ public:
     }
 };
 
-class PlayFieldTest : public TestSupport::ScriptLogTest {
+class PlayFieldTest : public TestSupport::GameScriptTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
-        saved = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            RunScriptRegistrations();
-            RegisterGameManagerBindings(L);
-        }
-        // The state outlives the tests: no callback of an earlier test's script may answer.
-        std::string reset = "calls = {} runs = 0 updates = 0 hovers = 0 logMoves = false";
-        for (const char* name : kCallbacks) reset += std::string(" ") + name + " = nil";
-        host->DoString(reset);
-        TestSupport::WriteWholeFile(folder / "Scene.lua", kScene);
+        ASSERT_NO_FATAL_FAILURE(GameScriptTest::SetUp());
+        ResetGlobals("calls = {} runs = 0 updates = 0 hovers = 0 logMoves = false", kCallbacks);
+        Write("Scene.lua", kScene);
 
         engine.SetScreenSize(1024, 768);
         engine.UseInterface(hge.hge());
@@ -137,8 +123,7 @@ protected:
         SetGameAppQueries(GameAppQueries());
         GetGameAppMouse()->SetSystemMousePosEnabled(true);
         audiere::SetDefaultDeviceOverride(nullptr);
-        std::filesystem::current_path(saved);
-        ScriptLogTest::TearDown();
+        GameScriptTest::TearDown();
     }
 
     // A play field of no level with the scene script loaded, switched on and adopted.
@@ -185,22 +170,6 @@ protected:
         return track ? static_cast<audiere::RecordingStream*>(track->GetStream())->Count(Op::Play) : -1;
     }
 
-    // What the scripts noted since the last call, joined by "; ".
-    std::string Journal() {
-        const std::string text = Eval("table.concat(calls, '; ')");
-        host->DoString("calls = {}");
-        return text;
-    }
-
-    std::string Eval(const std::string& expression) {
-        host->DoString("result = tostring(" + expression + ")");
-        lua_getglobal(L, "result");
-        std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no result)";
-        lua_pop(L, 1);
-        host->DoString("result = nil");
-        return text;
-    }
-
     int Global(const char* name) { return std::stoi(Eval(name)); }
 
     std::string NameAt(PlayField* field, float x, float y) {
@@ -208,9 +177,6 @@ protected:
         return found ? found->GetName() : "nil";
     }
 
-    std::filesystem::path saved;
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
     audiere::RefPtr<audiere::RecordingDevice> device{new audiere::RecordingDevice};
     TestSupport::NullEngine hge;
     PlayFieldTestEngine engine;
