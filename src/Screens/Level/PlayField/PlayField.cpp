@@ -104,7 +104,8 @@ PlayField::PlayField(LevelScreen* levelScreen) : m_levelScreen(levelScreen) {
 
 PlayField::~PlayField() {
     Scripts()->CallFunction("DefaultOnSceneFree");
-    // The scene writer's block is rebuilt here.
+    // The rebuilt script is discarded: nothing saves it.
+    WriteSceneScript();
     GetGameLog()->Info("Play field destroy - " + GetName());
     for (CGameObject* object : m_objects) static_cast<PlayFieldObject*>(object)->SetField(nullptr);
     m_objects.clear();

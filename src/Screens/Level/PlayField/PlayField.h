@@ -118,6 +118,12 @@ public:
     // Called by a registered object that is being deleted.
     void ForgetObject(CGameObject* object);
 
+    // The scene script (the play field's name) with its editor block replaced by one rebuilt
+    // from the objects; the lines stay in memory, nothing is saved.
+    std::vector<std::string> WriteSceneScript();
+    // The editor block the objects give now, from its begin marker through its end marker.
+    std::vector<std::string> BuildSceneBlock();
+
 private:
     typedef std::map<std::string, ObjectList::iterator> ObjectNames;
 
