@@ -15,6 +15,7 @@
 #include "Framework/GameLog.h"
 #include "Framework/Utils.h"
 #include "Screens/Level/Panel.h"
+#include "Screens/Level/PauseScreen.h"
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Screens/Level/PlayField/PlayField.h"
 #include "Screens/Level/TaskList.h"
@@ -167,8 +168,11 @@ void LevelScreen::OnQuestion(const std::string& question, const std::string& tex
         }
     } else if (question == "HideSilhouette") {
         if (m_panel) m_panel->HideSilhouette();
+    } else if (question == "Pause") {
+        // Above everything of the level; the entity manager owns it.
+        CPauseScreen* pause = new CPauseScreen(this);
+        pause->SetLayer(50000);
     }
-    // "Pause" opens the pause screen once there is one; other questions mean nothing here.
 }
 
 void LevelScreen::OnFlagQuestion(const std::string&, bool) {}
