@@ -654,6 +654,19 @@ Image DrawMarker() {
     return img;
 }
 
+// The credits' two small logos side by side, 128 x 80 each: the maker's (a gold ring around a
+// bar and a dot) on the left, the game's (a green leaf on a dark disc) on the right.
+Image DrawLogosMini() {
+    Image img(256, 80);
+    Fill(img, 0, 0, 128, 80, Ring(64, 40, 36, 28), kGold);
+    Fill(img, 0, 0, 128, 80, Box(52, 22, 62, 58), kDarkGold);
+    Fill(img, 0, 0, 128, 80, Ellipse(76, 40, 8, 8), kGold);
+    Fill(img, 128, 0, 256, 80, Ellipse(192, 40, 38, 38), Rgba{30, 44, 36, 255});
+    Fill(img, 128, 0, 256, 80, Ellipse(192, 40, 26, 12), Rgba{96, 190, 110, 255});
+    Fill(img, 128, 0, 256, 80, Box(166, 39, 218, 41), Rgba{40, 96, 52, 255});
+    return img;
+}
+
 // The menu's backdrop, 512 x 384 (drawn at twice the size): a dusk sky from deep blue to a warm
 // glow, a pale moon, a few stars and dark rooftops along the bottom, quiet enough for the
 // buttons and the title over it.
@@ -752,6 +765,7 @@ const ImageFile kImages[] = {
     {"Images/panelitems.png", DrawPanelItems},
     {"Images/panelbuttons.png", DrawPanelButtons},
     {"Images/marker.png", DrawMarker},
+    {"Images/logosmini.png", DrawLogosMini},
     // The task list asks the framework's resource manager for the texture "Marker", a bare name
     // that loads only as a file of that name in the working folder (the game's folder).
     {"../Marker", DrawMarker},

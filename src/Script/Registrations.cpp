@@ -18,6 +18,7 @@
 #include "Framework/RunLoop.h"
 #include "Framework/StringManager.h"
 #include "Framework/XMLDocument.h"
+#include "Screens/Common/CreditsText.h"
 #include "Screens/Common/ScreenEx.h"
 #include "Screens/Common/ScriptedScreen.h"
 #include "Screens/Level/LevelScreen.h"
@@ -62,6 +63,7 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterPanel", &RegisterPanel},
     {"RegisterCParticleSystemEntity", &RegisterCParticleSystemEntity},
     {"RegisterSoundEntity", &RegisterSoundEntity},
+    {"RegisterCreditsText", &RegisterCreditsText},
 };
 
 bool g_done = false;

@@ -13,6 +13,8 @@
 #include "Entities/TextEntity.h"
 #include "Framework/FontRegistry.h"
 #include "Game/GameResources.h"
+#include "Screens/Common/CreditsScreen.h"
+#include "Screens/Common/CreditsText.h"
 #include "Screens/Common/ScriptedScreen.h"
 #include "Script/Registrations.h"
 #include "Script/ScriptManager.h"
@@ -28,13 +30,14 @@ namespace {
 
 const char kMenu[] = "data/Lua/Screens/Menu.lua";
 const char kDialog[] = "data/Lua/Screens/DialogYesNo.lua";
+const char kCredits[] = "data/Lua/Screens/Credits.lua";
 
 const char* const kCallbacks[] = {
     "OnSceneLoad",        "OnGainFocus",        "OnLostFocus",        "OnScreenShown",
     "OnButtonPress",      "OnButtonMouseEnter", "OnButtonMouseLeave", "OnMouseMove",
     "OnObjectMouseLeave", "OnObjectMouseEnter", "OnUpdate",           "OnObjectMouseDown",
     "OnToolApply",        "OnObjectMouseUp",    "OnObjectRightMouseDown", "OnObjectRightMouseUp",
-    "OnSetTool",
+    "OnSetTool",          "GetWindow",
 };
 
 const char* const kMenuButtons[] = {"Play", "Credits", "Windowed", "Volume", "Exit"};
@@ -72,7 +75,7 @@ protected:
             RegisterGameManagerBindings(host->GetState());
         }
         // The state outlives the tests: no callback or state table of an earlier test remains.
-        std::string reset = "MenuScreen = nil DialogYesNo = nil";
+        std::string reset = "MenuScreen = nil DialogYesNo = nil CreditsScreen = nil";
         for (const char* name : kCallbacks) reset += std::string(" ") + name + " = nil";
         host->DoString(reset);
         // The tests run in the repository, so the sample data is the game's.
@@ -117,6 +120,27 @@ protected:
             if (child->GetName() == name && !child->IsDead())
                 if (auto* button = dynamic_cast<CButtonExEntity*>(child)) return button;
         return nullptr;
+    }
+
+    // The credits opened over the menu; Back closes them and hands the menu back.
+    void CloseCredits(CScriptedScreen* menu) {
+        CScriptedScreen* credits = Current();
+        ASSERT_NE(credits, nullptr);
+        ASSERT_NE(credits, menu);
+        EXPECT_EQ(credits->GetName(), kCredits);
+        // The sample script's window and small logo reach the list.
+        auto* screen = dynamic_cast<CCreditsScreen*>(credits);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->GetCreditsText(), nullptr);
+        EXPECT_FLOAT_EQ(screen->GetCreditsText()->GetTextX(), 512);
+        EXPECT_FLOAT_EQ(screen->GetCreditsText()->GetStartY(), 530);
+        EXPECT_NE(screen->GetCreditsText()->GetLogoMini(), nullptr);
+        Run(kFade);
+        CButtonExEntity* back = Button(credits, "Back");
+        ASSERT_NE(back, nullptr);
+        ClickAt(back->GetScrX(), back->GetScrY());
+        Run(kFade + 20);
+        EXPECT_EQ(Current(), menu);
     }
 
     std::vector<std::string> LuaInfoRows() const {
@@ -181,6 +205,7 @@ TEST_F(MenuScreenTest, ButtonsReachTheScriptAndTheDialogHandsTheMenuBack) {
     ClickAt(x, y("Volume"));
     ClickAt(x, y("Credits"));
     EXPECT_EQ(LuaInfoRows(), (std::vector<std::string>{"Menu: Volume", "Menu: Credits"}));
+    ASSERT_NO_FATAL_FAILURE(CloseCredits(menu));
     // Between two buttons nothing is hit.
     ClickAt(x, (y("Play") + y("Credits")) / 2);
     EXPECT_EQ(LuaInfoRows().size(), 2u);
@@ -208,6 +233,7 @@ TEST_F(MenuScreenTest, ButtonsReachTheScriptAndTheDialogHandsTheMenuBack) {
     EXPECT_TRUE(menu->IsInputAllowed());
     ClickAt(x, y("Credits"));
     EXPECT_EQ(LuaInfoRows().back(), "Menu: Credits");
+    ASSERT_NO_FATAL_FAILURE(CloseCredits(menu));
 
     // Escape is Exit's hot key; Enter answers "Yes", which closes the dialog (there is no exit
     // for scripts yet).

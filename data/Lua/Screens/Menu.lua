@@ -58,8 +58,9 @@ function OnButtonPress(name)
         MenuScreen.screen:ScreenDestroy()
         load_level("data/Lua/Levels/Level1.lua")
     elseif name == "Credits" then
-        -- data/Lua/Screens/Credits.lua opens here once the credits exist.
         Log("Menu: Credits")
+        -- Over the menu, which takes the focus back when the credits close.
+        load_screen("data/Lua/Screens/Credits.lua")
     elseif name == "Windowed" then
         Log("Menu: Windowed")
     elseif name == "Volume" then

@@ -8,6 +8,7 @@
 #include "Framework/Engine/hge.h"
 #include "Framework/Engine/hgeAnimation.h"
 #include "Framework/EntityManager.h"
+#include "Screens/Common/CreditsScreen.h"
 #include "Screens/Common/GameAppQueries.h"
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Script/ScriptCall.h"
@@ -48,8 +49,7 @@ void FadeOpacity(CGameObject* object, float from, float to) {
 
 bool IsCreditsScript(const std::string& path) { return path.find("Credits") != std::string::npos; }
 
-// The credits screen is not built yet: until it is, its scripts run on a plain scripted screen.
-CScriptedScreen* NewCreditsScreen(const std::string& path) { return new CScriptedScreen(path); }
+CScriptedScreen* NewCreditsScreen(const std::string& path) { return new CCreditsScreen(path); }
 
 }  // namespace
 

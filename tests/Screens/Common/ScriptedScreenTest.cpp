@@ -17,6 +17,7 @@
 
 #include "Base/GameManager/GameManager.h"
 #include "Framework/Engine/hgeAnimation.h"
+#include "Screens/Common/CreditsScreen.h"
 #include "Screens/Common/GameAppQueries.h"
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Script/Registrations.h"
@@ -499,9 +500,13 @@ TEST_F(ScriptedScreenTest, LoadScreenPicksTheScreenAndFadesItIn) {
         CScriptedScreen* screen =
             luabind::object_cast<CScriptedScreen*>(luabind::object(luabind::from_stack(L, -1)));
         lua_pop(L, 1);
-        // The credits screen does not exist yet: its paths open a scripted screen too.
+        // "Credits" anywhere in the path, with its letter case, opens the credits screen.
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(typeid(*screen), typeid(CScriptedScreen));
+        const bool credits = std::string(path).find("Credits") != std::string::npos;
+        EXPECT_EQ(typeid(*screen) == typeid(CCreditsScreen), credits);
+        if (!credits) {
+            EXPECT_EQ(typeid(*screen), typeid(CScriptedScreen));
+        }
         EXPECT_EQ(screen->GetName(), path);
         EXPECT_FLOAT_EQ(screen->GetOpacity(), 0.2f);
         EXPECT_TRUE(screen->IsFadingIn());

@@ -1,0 +1,21 @@
+// The script class "CreditsText" (no constructor: the entity manager owns every credits text) and
+// the function "CreateCreditsText".
+#include <luabind/luabind.hpp>
+
+#include "Entities/ScriptClassCheck.h"
+#include "Framework/Engine/hgeAnimation.h"
+#include "Screens/Common/CreditsText.h"
+
+void RegisterCreditsText(lua_State* L) {
+    using luabind::class_;
+    using luabind::def;
+
+    RequireScriptClass<TessikFramework::CEntity>(L, "CEntity");
+    luabind::module(L)[
+        class_<CCreditsText, TessikFramework::CEntity>("CreditsText")
+            .def("SetTextPosXY", &CCreditsText::SetTextPosXY)
+            .def("SetLogoMini", &CCreditsText::SetLogoMini)
+            .def("SetClippingEnabled", &CCreditsText::SetClippingEnabled),
+        def("CreateCreditsText", &CreateCreditsText)
+    ];
+}
