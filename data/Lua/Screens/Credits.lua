@@ -19,9 +19,10 @@ function OnSceneLoad(screen)
     background:AttachTo(screen)
 
     -- The window's top edge is where the list's clip begins (the screen stands 100 pixels down).
+    -- It stays at depth 0 with the backdrop, so the list (made after this script) is drawn over it.
     local frame = CreateAnimation('data/Images/dialogwindow.png', 0, 0, 520, 240, 1, 0)
     frame:SetHotSpot(260, 2)
-    CreditsScreen.window = screen:CreateObject('Window', frame, 512, 100, 1, 0, 1.35, 1.75)
+    CreditsScreen.window = screen:CreateObject('Window', frame, 512, 100, 0, 0, 1.35, 1.75)
 
     local logo = CreateAnimation('data/Images/logosmini.png', 128, 0, 128, 80, 1, 0)
     logo:SetHotSpot(64, 40)
@@ -29,7 +30,8 @@ function OnSceneLoad(screen)
     logoObject:SetOpacity(0)
 
     local back = CButtonExEntity("ButtonUp", "ButtonOver", "ButtonDown", "Back", screen)
-    back:SetXY(512, 680)
+    -- The screen stands 100 pixels down: this is 680 on the screen.
+    back:SetXY(512, 580)
     back:SetZ(3)
     back:AttachTo(screen)
     local caption = back:GetCaption()
