@@ -766,9 +766,11 @@ const ImageFile kImages[] = {
     {"Images/panelbuttons.png", DrawPanelButtons},
     {"Images/marker.png", DrawMarker},
     {"Images/logosmini.png", DrawLogosMini},
-    // The task list asks the framework's resource manager for the texture "Marker", a bare name
-    // that loads only as a file of that name in the working folder (the game's folder).
+    // The task list asks the framework's resource manager for the texture "Marker", and the
+    // tutorial's OK button for "ButtonYes": bare names, which load only as files of those names in
+    // the working folder (the game's folder).
     {"../Marker", DrawMarker},
+    {"../ButtonYes", DrawButtonYes},
 };
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_F(ButtonEntityTest, ATextureItCannotHaveGivesNoSpritesAndAWarning) {
         std::string name;
     } cases[] = {
         {"no such file", video.Path("absent.png")},
-        {"a name without a folder that names no file", "ButtonYes"},
+        {"a name without a folder that names no file", "NoSuchButton"},
         {"an empty name", ""},
         {"a file that does not decode", broken},
     };
@@ -453,6 +453,10 @@ TEST_F(ButtonEntityTest, TheSampleOkButtonImageHoldsThreeCellsOf67By58) {
     EXPECT_EQ(w, 67);
     EXPECT_EQ(h, 58);
     EXPECT_NE(game.GetResourceManager()->GetTexture("TutorialArrow"), 0u);
+    // The tutorial's OK button asks for the bare name, the file of that name in the game's folder.
+    button->SetSprites("ButtonYes", 0, 0, 67, 58);
+    ASSERT_NE(button->GetNormalSprite(), nullptr);
+    EXPECT_EQ(video.hge()->Texture_GetHeight(button->GetNormalSprite()->GetTexture(), true), 3 * 58);
 }
 
 }  // namespace

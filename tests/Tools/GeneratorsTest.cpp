@@ -46,6 +46,7 @@ TEST_F(GeneratorsTest, SampleImagesAreReproducible) {
         if (entry.is_regular_file()) ExpectSameAsCommitted(fs::relative(entry.path(), root).string());
     ExpectSameAsCommitted("data/Images/cursor.png");
     ExpectSameAsCommitted("Marker");
+    ExpectSameAsCommitted("ButtonYes");
 }
 
 TEST_F(GeneratorsTest, FontsAreReproducible) {
