@@ -667,6 +667,65 @@ Image DrawLogosMini() {
     return img;
 }
 
+// Block letters of 5 x 7 cells for the start-up logos' names: each row's bits, high bit left.
+struct BlockLetter {
+    char letter;
+    uint8_t rows[7];
+};
+
+const BlockLetter kBlockLetters[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+};
+
+// The word centred on cx with its top at y, in cells of the given size.
+void DrawBlockWord(Image& img, const char* word, int cx, int y, int cell, Rgba colour) {
+    const int advance = 6 * cell;
+    const int count = static_cast<int>(std::char_traits<char>::length(word));
+    int x = cx - (count * advance - cell) / 2;
+    for (const char* c = word; *c; ++c, x += advance)
+        for (const BlockLetter& glyph : kBlockLetters) {
+            if (glyph.letter != *c) continue;
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (glyph.rows[row] & (0x10 >> col))
+                        Fill(img, x + col * cell, y + row * cell, x + (col + 1) * cell, y + (row + 1) * cell,
+                             Box(x + col * cell, y + row * cell, x + (col + 1) * cell, y + (row + 1) * cell), colour);
+        }
+}
+
+// The three start-up logos, 256 x 192 each (stretched over the screen on white): a sign over the
+// name, on a transparent ground so the white backdrop shows around them.
+Image DrawVantorLogo() {
+    Image img(256, 192);
+    const Rgba blue{36, 70, 150, 255};
+    Fill(img, 88, 20, 168, 110, Polygon({{88, 24}, {108, 24}, {128, 84}, {148, 24}, {168, 24}, {136, 106}, {120, 106}}),
+         blue);
+    DrawBlockWord(img, "VANTOR", 128, 132, 4, Rgba{40, 40, 48, 255});
+    return img;
+}
+
+Image DrawDistrLogo() {
+    Image img(256, 192);
+    Fill(img, 78, 10, 178, 110, Ring(128, 60, 46, 34), Rgba{176, 36, 36, 255});
+    Fill(img, 78, 10, 178, 110, Box(104, 54, 152, 66), Rgba{176, 36, 36, 255});
+    DrawBlockWord(img, "DISTR", 128, 132, 4, Rgba{40, 40, 48, 255});
+    return img;
+}
+
+Image DrawDalmorLogo() {
+    Image img(256, 192);
+    Fill(img, 78, 10, 178, 110, Ring(128, 60, 46, 36), kGold);
+    Fill(img, 78, 10, 178, 110, Box(112, 34, 124, 86), kDarkGold);
+    Fill(img, 78, 10, 178, 110, Ellipse(142, 60, 9, 9), kGold);
+    DrawBlockWord(img, "DALMOR", 128, 132, 4, Rgba{40, 40, 48, 255});
+    return img;
+}
+
 // The menu's backdrop, 512 x 384 (drawn at twice the size): a dusk sky from deep blue to a warm
 // glow, a pale moon, a few stars and dark rooftops along the bottom, quiet enough for the
 // buttons and the title over it.
@@ -766,6 +825,9 @@ const ImageFile kImages[] = {
     {"Images/panelbuttons.png", DrawPanelButtons},
     {"Images/marker.png", DrawMarker},
     {"Images/logosmini.png", DrawLogosMini},
+    {"Images/vantorlogo.png", DrawVantorLogo},
+    {"Images/distrlogo.png", DrawDistrLogo},
+    {"Images/dalmorlogo.png", DrawDalmorLogo},
     // The task list asks the framework's resource manager for the texture "Marker", and the
     // tutorial's OK button for "ButtonYes": bare names, which load only as files of those names in
     // the working folder (the game's folder).

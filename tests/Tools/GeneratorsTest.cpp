@@ -45,6 +45,8 @@ TEST_F(GeneratorsTest, SampleImagesAreReproducible) {
     for (const auto& entry : fs::recursive_directory_iterator(root / "data"))
         if (entry.is_regular_file()) ExpectSameAsCommitted(fs::relative(entry.path(), root).string());
     ExpectSameAsCommitted("data/Images/cursor.png");
+    for (const char* logo : {"vantorlogo", "distrlogo", "dalmorlogo"})
+        ExpectSameAsCommitted(std::string("data/Images/") + logo + ".png");
     ExpectSameAsCommitted("Marker");
     ExpectSameAsCommitted("ButtonYes");
 }
