@@ -802,6 +802,41 @@ Image DrawDialogWindow() {
     return img;
 }
 
+// The loading screen's backdrop, the full 1024 x 768 screen (drawn unscaled): a dark teal
+// gradient with a lighter band where the bar and the prompt stand.
+Image DrawLoadBackground() {
+    const int w = 1024, h = 768;
+    Image img(w, h);
+    for (int y = 0; y < h; ++y) {
+        const int t = y * 255 / (h - 1);
+        const int band = y >= 700 && y < 790 ? 18 : 0;
+        const auto c = [&](int top, int span) { return static_cast<uint8_t>(top + t * span / 255 + band); };
+        for (int x = 0; x < w; ++x) img.Set(x, y, c(10, 20), c(30, 40), c(40, 30), 255);
+    }
+    return img;
+}
+
+// One slice of the loading bar, 1 x 10: drawn once per unit of progress, side by side.
+Image DrawLoadPart() {
+    Image img(1, 10);
+    for (int y = 0; y < 10; ++y) {
+        const int light = 255 - std::abs(2 * y - 9) * 12;
+        img.Set(0, y, static_cast<uint8_t>(light), static_cast<uint8_t>(light * 3 / 4), 40, 255);
+    }
+    return img;
+}
+
+// The bar's frame, 880 x 20, drawn at (80, 740) over the slices from (85, 745): a 5-pixel rim
+// round a clear inside.
+Image DrawLoadBorder() {
+    const int w = 880, h = 20, rim = 5;
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < rim || y < rim || x >= w - rim || y >= h - rim) img.Set(x, y, 200, 190, 160, 255);
+    return img;
+}
+
 struct ImageFile {
     const char* path;  // below the data folder
     Image (*draw)();
@@ -818,6 +853,9 @@ const ImageFile kImages[] = {
     {"Images/tutorialarrow.png", DrawTutorialArrow},
     {"Images/menubackground.png", DrawMenuBackground},
     {"Images/dialogwindow.png", DrawDialogWindow},
+    {"Images/loadbackground.png", DrawLoadBackground},
+    {"Images/loadpart.png", DrawLoadPart},
+    {"Images/loadborder.png", DrawLoadBorder},
     {"Images/level1.png", DrawLevelBackground},
     {"Images/levelobjects.png", DrawLevelObjects},
     {"Images/panel.png", DrawPanel},

@@ -274,6 +274,13 @@ Distortion Dis { texture = Tex  mesh = 4,4 }
         "long_text.xml": b"<r><t>" + b"long element text " * 60 + b"</t></r>",
         "unclosed.xml": b"<r><a>",
     }
+    sample = data_file("Screens", "LoadScreen.xml")
+    c["load_screen_xml"] = {
+        "LoadScreen.xml": sample,
+        "cut_short.xml": sample[: len(sample) // 2],
+        "nested_and_empty.xml": b"<L><ResourceToCache/><G><ResourceToCache>deep</ResourceToCache></G>"
+                                b"<ResourceToCache>a<b/>c</ResourceToCache></L>",
+    }
     c["text_list"] = {
         "GameInit.lua": data_file("Lua", "GameInit.lua"),
         "crlf.txt": b"first\r\nsecond\r\n\r\nlast without end",
