@@ -26,3 +26,12 @@ CAutoRegisterAnimationEffector* CreateAnimationEffector() {
     if (!CurrentEntityManager()) return nullptr;
     return new CAutoRegisterAnimationEffector();
 }
+
+void FadeOpacity(TessikFramework::CEntity* entity, float from, float to, float seconds) {
+    CAutoRegisterAnimationEffector* effector = CreateAnimationEffector();
+    if (!effector) return;
+    effector->AttachTo(entity);
+    effector->SetKey(TessikFramework::ET_OPACITY, 0.0f, from);
+    effector->SetKey(TessikFramework::ET_OPACITY, seconds, to);
+    effector->Play();
+}

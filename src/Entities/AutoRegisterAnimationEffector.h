@@ -26,5 +26,9 @@ public:
 // A new effector owned by the entity manager; null when there is no entity manager yet.
 CAutoRegisterAnimationEffector* CreateAnimationEffector();
 
+// A new effector that takes the entity's opacity from one value to the other in the given
+// seconds, played at once; nothing when there is no entity manager yet.
+void FadeOpacity(TessikFramework::CEntity* entity, float from, float to, float seconds);
+
 // "AutoRegAnimationEffector" and the global function "CreateAnimationEffector".
 void RegisterAutoRegAnimationEffector(lua_State* L);

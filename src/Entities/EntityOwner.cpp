@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Framework/CEngine.h"
+#include "Framework/Entity.h"
+#include "Framework/EntityManager.h"
 #include "Framework/GameLog.h"
 
 EntityManager* CurrentEntityManager() {
@@ -14,4 +16,11 @@ EntityManager* OwningEntityManager(const char* factory) {
     EntityManager* manager = CurrentEntityManager();
     if (!manager) GetGameLog()->Warning(std::string(factory) + ": there is no entity manager yet");
     return manager;
+}
+
+bool IsLiveEntity(const TessikFramework::CEntity* entity) {
+    if (!entity) return false;
+    EntityManager* manager = CurrentEntityManager();
+    if (manager && !manager->Holds(entity)) return false;
+    return !entity->IsDead();
 }

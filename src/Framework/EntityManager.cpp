@@ -129,6 +129,11 @@ void EntityManager::Unlist(CEntity* entity) {
     if (entity->m_inRenderList) EraseFromRenderList(entity);
 }
 
+bool EntityManager::Holds(const CEntity* entity) const {
+    return std::find(m_all.begin(), m_all.end(), entity) != m_all.end() ||
+           std::find(m_pending.begin(), m_pending.end(), entity) != m_pending.end();
+}
+
 void EntityManager::ForgetEntity(CEntity* entity) {
     if (!entity) return;
     LeaveScreenStack(entity);

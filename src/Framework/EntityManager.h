@@ -49,6 +49,10 @@ public:
     // nothing behind; a focused screen leaving the stack hands the focus on, as in the purge.
     void ForgetEntity(CEntity* entity);
 
+    // Whether the entity is in the list of all entities or waiting to join it. Compares addresses
+    // only, so a pointer to an entity deleted long ago may be asked.
+    bool Holds(const CEntity* entity) const;
+
     // While the manager is updating or being destroyed, entries already deleted read as null.
     const std::vector<CEntity*>& GetEntities() const { return m_all; }
     const std::vector<CEntity*>& GetRenderList() const { return m_renderList; }

@@ -22,31 +22,6 @@ const float kToolZ = 300.0f;
 
 CScriptManager* Scripts() { return CScriptManager::GetInstance(); }
 
-// Whether the entity manager still holds the entity and it has not been destroyed. The pointer
-// is only compared with the manager's lists until it is known to be one of them: a deleted
-// entity is in none.
-bool IsLiveEntity(const CEntity* entity) {
-    if (!entity) return false;
-    if (EntityManager* manager = CurrentEntityManager()) {
-        const std::vector<CEntity*>& all = manager->GetEntities();
-        const std::vector<CEntity*>& pending = manager->GetPending();
-        if (std::find(all.begin(), all.end(), entity) == all.end() &&
-            std::find(pending.begin(), pending.end(), entity) == pending.end())
-            return false;
-    }
-    return !entity->IsDead();
-}
-
-// A self-registering effector that takes the object's opacity from one value to the other.
-void FadeOpacity(CGameObject* object, float from, float to) {
-    CAutoRegisterAnimationEffector* effector = CreateAnimationEffector();
-    if (!effector) return;
-    effector->AttachTo(static_cast<CEntity*>(object));
-    effector->SetKey(TessikFramework::ET_OPACITY, 0.0f, from);
-    effector->SetKey(TessikFramework::ET_OPACITY, kToolFadeTime, to);
-    effector->Play();
-}
-
 bool IsCreditsScript(const std::string& path) { return path.find("Credits") != std::string::npos; }
 
 CScriptedScreen* NewCreditsScreen(const std::string& path) { return new CCreditsScreen(path); }
@@ -161,7 +136,7 @@ void CScriptedScreen::OnRightButton(bool down) {
 void CScriptedScreen::SetTool(CGameObject* tool) {
     ForgetDeadObjects();
     CGameObject* old = m_tool;
-    if (old && old->GetOpacity() != 0.0f) FadeOpacity(old, 1.0f, 0.0f);
+    if (old && old->GetOpacity() != 0.0f) FadeOpacity(old, 1.0f, 0.0f, kToolFadeTime);
 
     if (tool) {
         m_toolHomeX = tool->GetX();
@@ -188,7 +163,7 @@ void CScriptedScreen::SetTool(CGameObject* tool) {
         tool->SetVisible(true);
         tool->UpdateVisibility();
     }
-    if (m_tool && m_tool->GetOpacity() != 1.0f) FadeOpacity(m_tool, 0.0f, 1.0f);
+    if (m_tool && m_tool->GetOpacity() != 1.0f) FadeOpacity(m_tool, 0.0f, 1.0f, kToolFadeTime);
     if (tool) Scripts()->CallFunction("OnSetTool", tool);
 }
 

@@ -56,19 +56,8 @@ float RandomFloat(float min, float max) {
     return value;
 }
 
-// Whether the entity manager still holds the entity and it has not been destroyed. The pointer
-// is only compared until it is known to be one of the manager's: a deleted entity is in none.
-bool IsLiveEntity(const CEntity* entity) {
-    if (!entity) return false;
-    EntityManager* manager = CurrentEntityManager();
-    if (!manager) return false;
-    const std::vector<CEntity*>& all = manager->GetEntities();
-    const std::vector<CEntity*>& pending = manager->GetPending();
-    if (std::find(all.begin(), all.end(), entity) == all.end() &&
-        std::find(pending.begin(), pending.end(), entity) == pending.end())
-        return false;
-    return !entity->IsDead();
-}
+// Without an entity manager nothing found ever flies, so nothing counts as alive.
+bool IsFlyingObjectAlive(const CEntity* entity) { return CurrentEntityManager() && IsLiveEntity(entity); }
 
 // A key-frame effector on the object, owned by the entity manager; null without a manager.
 CAnimationEffector* NewEffector(CGameObject* object) {
@@ -112,7 +101,7 @@ LevelScreen::LevelScreen(const std::string& scenePath) : CScreenEx(scenePath) {
 LevelScreen::~LevelScreen() {
     // Their timed actions die with the level's timers, so nothing else would end them.
     for (CGameObject* object : m_flyingObjects)
-        if (IsLiveEntity(object)) object->Destroy();
+        if (IsFlyingObjectAlive(object)) object->Destroy();
 }
 
 void LevelScreen::Update(float dt) { CScreenEx::Update(dt); }
@@ -258,7 +247,7 @@ void LevelScreen::OnMetaObjectFound(CGameObject* object) {
 
 void LevelScreen::OnObjectAddToPanel(CGameObject* object) {
     --m_flyingCount;
-    if (IsLiveEntity(object)) {
+    if (IsFlyingObjectAlive(object)) {
         FadeAndDestroy(object);
         Scripts()->CallFunction("OnObjectWasFound", object);
     } else {
@@ -268,7 +257,7 @@ void LevelScreen::OnObjectAddToPanel(CGameObject* object) {
 }
 
 void LevelScreen::OnMetaObjectWasFound(CGameObject* object) {
-    if (!IsLiveEntity(object)) {
+    if (!IsFlyingObjectAlive(object)) {
         m_flyingObjects.erase(object);
         return;
     }
@@ -323,7 +312,7 @@ void LevelScreen::FadeAndDestroy(CGameObject* object) {
     }
     GetTimer().AddAction(
         [this, object] {
-            if (IsLiveEntity(object)) object->Destroy();
+            if (IsFlyingObjectAlive(object)) object->Destroy();
             m_flyingObjects.erase(object);
         },
         kFadeOutTime, ACTION_LABEL);

@@ -44,33 +44,9 @@ void PlaySound(const char* name) {
     if (AudioManager* audio = engine ? engine->GetAudioManager() : nullptr) audio->PlaySound(name, false);
 }
 
-// Whether the entity manager still holds the entity and it has not been destroyed. The pointer
-// is only compared with the manager's lists until it is known to be in one: a deleted entity is
-// in none.
-bool IsLiveEntity(const CEntity* entity) {
-    if (!entity) return false;
-    if (EntityManager* manager = CurrentEntityManager()) {
-        const std::vector<CEntity*>& all = manager->GetEntities();
-        const std::vector<CEntity*>& pending = manager->GetPending();
-        if (std::find(all.begin(), all.end(), entity) == all.end() &&
-            std::find(pending.begin(), pending.end(), entity) == pending.end())
-            return false;
-    }
-    return !entity->IsDead();
-}
-
 bool IsChildOf(const CEntity* child, const CEntity* parent) {
     const std::vector<CEntity*>& children = parent->GetChildren();
     return std::find(children.begin(), children.end(), child) != children.end() && !child->IsDead();
-}
-
-void FadeOpacity(CGameObject* object, float from, float to) {
-    CAutoRegisterAnimationEffector* effector = CreateAnimationEffector();
-    if (!effector) return;
-    effector->AttachTo(static_cast<CEntity*>(object));
-    effector->SetKey(TessikFramework::ET_OPACITY, 0.0f, from);
-    effector->SetKey(TessikFramework::ET_OPACITY, kToolFadeTime, to);
-    effector->Play();
 }
 
 }  // namespace
@@ -329,7 +305,7 @@ CGameObject* PlayField::GetHoverObject() {
 void PlayField::SetTool(CGameObject* tool) {
     ResetWrongClicksCount();
     CGameObject* old = GetTool();
-    if (old && old->GetOpacity() != 0.0f) FadeOpacity(old, 1.0f, 0.0f);
+    if (old && old->GetOpacity() != 0.0f) FadeOpacity(old, 1.0f, 0.0f, kToolFadeTime);
 
     if (tool) {
         m_toolHomeX = tool->GetX();
@@ -356,7 +332,7 @@ void PlayField::SetTool(CGameObject* tool) {
         m_tool->SetZ(GetMaxObjectsZ());
         m_tool->SetVisible(true);
         m_tool->UpdateVisibility();
-        if (m_tool->GetOpacity() != 1.0f) FadeOpacity(m_tool, 0.0f, 1.0f);
+        if (m_tool->GetOpacity() != 1.0f) FadeOpacity(m_tool, 0.0f, 1.0f, kToolFadeTime);
         Scripts()->CallFunction("OnSetTool", m_tool);
     }
 }
