@@ -50,6 +50,13 @@ CEntity::~CEntity() {
     m_children.clear();
 }
 
+CEntity* CEntity::FindLiveChild(const CEntity* entity) const {
+    if (!entity) return nullptr;
+    for (CEntity* child : m_children)
+        if (child == entity) return child->IsDead() ? nullptr : child;
+    return nullptr;
+}
+
 void CEntity::Update(float) {}
 
 void CEntity::Render() {}

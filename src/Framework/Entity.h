@@ -101,6 +101,9 @@ public:
 
     CEntity* GetParent() const { return m_parent; }
     const std::vector<CEntity*>& GetChildren() const { return m_children; }
+    // The child at that address while it is not dead, or null. Addresses are compared first, so
+    // a pointer to an entity deleted meanwhile may be asked.
+    CEntity* FindLiveChild(const CEntity* entity) const;
     CEngine* GetEngine() const { return m_engine; }
     // Null while the engine has not created its manager yet (start-up scripts build entities
     // before CEngine::Init): the render-list and re-sort notifications are then skipped, and the

@@ -154,20 +154,13 @@ void CGameObject::RemoveParticleSystem() {
     m_particleSystem = nullptr;
 }
 
-CEntity* CGameObject::LiveChild(const CEntity* entity) const {
-    if (!entity) return nullptr;
-    for (CEntity* child : GetChildren())
-        if (child == entity) return child->IsDead() ? nullptr : child;
-    return nullptr;
-}
-
 // A script may destroy the system or the ring on its own: from then on the fields lead nowhere
 // (once deleted, they are no longer children).
 CParticleSystemEntity* CGameObject::GetParticleSystem() const {
-    return dynamic_cast<CParticleSystemEntity*>(LiveChild(m_particleSystem));
+    return dynamic_cast<CParticleSystemEntity*>(FindLiveChild(m_particleSystem));
 }
 
-CEntity* CGameObject::GetHighlight() const { return LiveChild(m_highlight); }
+CEntity* CGameObject::GetHighlight() const { return FindLiveChild(m_highlight); }
 
 void CGameObject::DestroyChildren() {
     while (!GetChildren().empty()) {

@@ -70,10 +70,6 @@ public:
     CScreenEx* GetCreatingScreen() const { return m_creatingScreen; }
 
 private:
-    // The child at that address while it is not dead, or null. Addresses are compared first, so
-    // a freed entity is never touched.
-    TessikFramework::CEntity* LiveChild(const TessikFramework::CEntity* entity) const;
-
     hgeAnimation* m_animation;
     CParticleSystemEntity* m_particleSystem = nullptr;
     std::unique_ptr<ClipRect> m_clip;

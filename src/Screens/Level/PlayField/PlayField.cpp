@@ -44,11 +44,6 @@ void PlaySound(const char* name) {
     if (AudioManager* audio = engine ? engine->GetAudioManager() : nullptr) audio->PlaySound(name, false);
 }
 
-bool IsChildOf(const CEntity* child, const CEntity* parent) {
-    const std::vector<CEntity*>& children = parent->GetChildren();
-    return std::find(children.begin(), children.end(), child) != children.end() && !child->IsDead();
-}
-
 }  // namespace
 
 // The play field's own scene objects tell it when they are deleted, however they died (a
@@ -392,7 +387,7 @@ void PlayField::Punish() {
 }
 
 void PlayField::StartCursorBlocker() {
-    if (m_cursorBlocker && IsChildOf(m_cursorBlocker, this)) m_cursorBlocker->Start();
+    if (m_cursorBlocker && FindLiveChild(m_cursorBlocker)) m_cursorBlocker->Start();
 }
 
 void PlayField::OnPunishEnd() {
