@@ -23,6 +23,16 @@ public:
     explicit EntityTestEngine(bool withManager = true) {
         if (withManager) CreateManager();
     }
+    // An interface lent with UseInterface stays the test's: the test shuts it down.
+    ~EntityTestEngine() override {
+        if (m_lentInterface) m_hge = nullptr;
+    }
+    // The engine interface the test started, for what reads input or draws through the engine
+    // object (GUI entities read the mouse buttons there); null takes it back.
+    void UseInterface(HGE* hge) {
+        m_hge = hge;
+        m_lentInterface = hge != nullptr;
+    }
     EntityManager* CreateManager() {
         if (!m_entityManager) m_entityManager = new EntityManager();
         return m_entityManager;
@@ -49,6 +59,9 @@ public:
         m_entityManager->Update(dt);
         m_entityManager->Render();
     }
+
+private:
+    bool m_lentInterface = false;
 };
 
 // Records "update:<name>", "render:<name>", "gain:<name>", "lose:<name>", "added:<name>",

@@ -33,15 +33,6 @@ public:
     std::vector<std::string> asked;
 };
 
-// The GUI entities read the mouse buttons through the engine object's interface, which the
-// shared level fixture leaves unset.
-struct EngineInterface : TessikFramework::CEngine {
-    static void Set(TessikFramework::CEngine& engine, HGE* hge) {
-        HGE* TessikFramework::CEngine::*member = &EngineInterface::m_hge;
-        engine.*member = hge;
-    }
-};
-
 struct CentreCase {
     CHintScreen::Target target1, target2, centre;
 };
@@ -50,7 +41,7 @@ class HintScreenTest : public TaskPanelTest::LevelTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(LevelTest::SetUp());
-        EngineInterface::Set(engine, hge.hge());
+        engine.UseInterface(hge.hge());
         WriteBytes("arrow.png", TestSupport::EncodePng(64, 32, TestSupport::SolidImage(64, 32, 0xFFFFFFFF)));
         WriteBytes("window.png", TestSupport::EncodePng(360, 300, TestSupport::SolidImage(360, 300, 0xFF808080)));
         Write("hint.res",
@@ -63,20 +54,8 @@ protected:
         hge.OnRender([this] { engine.Manager().Render(); });
     }
     void TearDown() override {
-        EngineInterface::Set(engine, nullptr);
+        engine.UseInterface(nullptr);
         LevelTest::TearDown();
-    }
-
-    void Frames(int count) {
-        const auto frame = [this](int) {
-            float x = 0, y = 0;
-            hge.hge()->Input_GetMousePos(&x, &y);
-            engine.SetMousePosition(x, y);
-            engine.Manager().Update(0.01f);
-        };
-        if (count > 1) hge.RunFrames(count - 1, frame);
-        hge.ClearRecords();
-        hge.RunFrames(1, frame);
     }
 
     CHintScreen* Make(CHintScreen::Target target1, CHintScreen::Target target2 = {0, 0}) {

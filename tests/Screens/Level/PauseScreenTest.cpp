@@ -44,20 +44,11 @@ public:
     std::vector<bool> presses;
 };
 
-// The GUI entities read the mouse buttons through the engine object's interface, which the
-// shared level fixture leaves unset.
-struct EngineInterface : TessikFramework::CEngine {
-    static void Set(TessikFramework::CEngine& engine, HGE* hge) {
-        HGE* TessikFramework::CEngine::*member = &EngineInterface::m_hge;
-        engine.*member = hge;
-    }
-};
-
 class PauseScreenTest : public TaskPanelTest::LevelTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(LevelTest::SetUp());
-        EngineInterface::Set(engine, hge.hge());
+        engine.UseInterface(hge.hge());
         FontRegistry::Add("Options", Path("fixed.fnt"));
         ASSERT_NE(FontRegistry::Find("Options"), nullptr);
         hge.OnRender([this] { engine.Manager().Render(); });
@@ -67,21 +58,8 @@ protected:
 
     void TearDown() override {
         // The fixture shuts the interface down itself.
-        EngineInterface::Set(engine, nullptr);
+        engine.UseInterface(nullptr);
         LevelTest::TearDown();
-    }
-
-    // Frames of 10 ms; the records are those of the last one.
-    void Frames(int count) {
-        const auto frame = [this](int) {
-            float x = 0, y = 0;
-            hge.hge()->Input_GetMousePos(&x, &y);
-            engine.SetMousePosition(x, y);
-            engine.Manager().Update(0.01f);
-        };
-        if (count > 1) hge.RunFrames(count - 1, frame);
-        hge.ClearRecords();
-        hge.RunFrames(1, frame);
     }
 
     // The level's own road: the panel's "Pause" button.

@@ -100,6 +100,20 @@ protected:
         return level;
     }
 
+    // Frames of 10 ms through the engine interface, the engine object taking the mouse position
+    // the interface reports; the records are those of the last frame.
+    void Frames(int count) {
+        const auto frame = [this](int) {
+            float x = 0, y = 0;
+            hge.hge()->Input_GetMousePos(&x, &y);
+            engine.SetMousePosition(x, y);
+            engine.Manager().Update(0.01f);
+        };
+        if (count > 1) hge.RunFrames(count - 1, frame);
+        hge.ClearRecords();
+        hge.RunFrames(1, frame);
+    }
+
     static CTask Task(const std::string& singular, const std::string& plural, const std::vector<std::string>& objects) {
         CTask task(singular, plural);
         for (const std::string& name : objects) task.AddObject(name);

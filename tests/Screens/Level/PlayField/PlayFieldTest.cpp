@@ -81,8 +81,6 @@ const char* const kSounds[] = {"WrongClick", "Penalty", "ToolSet"};
 // recording device.
 class PlayFieldTestEngine : public TestSupport::EntityTestEngine {
 public:
-    ~PlayFieldTestEngine() override { m_hge = nullptr; }  // the fixture shuts the interface down
-    void UseInterface(HGE* hge) { m_hge = hge; }
     AudioManager& Audio() {
         if (!m_audioManager) {
             m_audioManager = new AudioManager();

@@ -47,12 +47,6 @@ Lines Concat(Lines a, const Lines& b) {
     return a;
 }
 
-class SceneWriterEngine : public TestSupport::EntityTestEngine {
-public:
-    ~SceneWriterEngine() override { m_hge = nullptr; }  // the fixture shuts the interface down
-    void UseInterface(HGE* hge) { m_hge = hge; }
-};
-
 // The program's one script host with the start-up registrations; the test's folder is the
 // working folder.
 class SceneWriterTest : public TestSupport::ScriptLogTest {
@@ -99,7 +93,7 @@ protected:
     std::filesystem::path saved;
     CScriptManager* host = nullptr;
     TestSupport::NullEngine hge;
-    SceneWriterEngine engine;
+    TestSupport::EntityTestEngine engine;
 };
 
 TEST_F(SceneWriterTest, SampleLevelBlockIsWhatTheWriterWritesByteForByte) {
