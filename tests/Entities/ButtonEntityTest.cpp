@@ -23,6 +23,7 @@
 #include "Framework/ResourceManager.h"
 #include "Framework/StringManager.h"
 #include "Support/EntityFixtures.h"
+#include "Support/GuiEntityTest.h"
 #include "Support/LogRows.h"
 #include "Support/NullEngine.h"
 #include "Support/TestImages.h"
@@ -39,11 +40,10 @@ const float kX = 200, kY = 150;
 // The cells: 40 x 30, stacked from (5, 10) in a 50 x 100 image.
 const float kCellX = 5, kCellY = 10, kCellW = 40, kCellH = 30;
 
-class ButtonEntityTest : public ::testing::Test {
+class ButtonEntityTest : public TestSupport::GuiEntityTest {
 protected:
     void SetUp() override {
-        GetGameLog()->SetPath(video.Path("Log.html"));
-        GetGameLog()->WriteHeader();
+        GuiEntityTest::SetUp();
         image = video.WriteFile("cells.png", TestSupport::EncodePng(50, 100, TestSupport::SolidImage(50, 100, 0xFF808080)));
         video.WriteFile("fixed.png", TestSupport::EncodePng(256, 128, TestSupport::SolidImage(256, 128, 0xFFFFFFFF)));
         video.WriteFile("fixed.fnt", TestSupport::FixedFontDescription());
@@ -52,9 +52,7 @@ protected:
         game.LoadResources(video.WriteFile("test.res", "Font Main\n{\n\tfilename = " + video.Path("fixed.fnt") + "\n}\n"));
         font = game.GetResourceManager()->GetFont("Main");
         ASSERT_NE(font, nullptr);
-        video.OnRender([this] { game.Manager().Render(); });
     }
-    void TearDown() override { GetGameLog()->SetPath(""); }
 
     // A button of the test's cells at (kX, kY) with a 40 x 30 hit area, owned by the manager.
     CButtonEntity* Make(CButtonListener* withListener) {
@@ -67,25 +65,6 @@ protected:
     }
     CButtonEntity* Make() { return Make(&listener); }
 
-    // Runs count frames; the records are those of the last one.
-    void Frames(int count = 1) {
-        const auto frame = [this](int) { game.Frame(); };
-        if (count > 1) video.RunFrames(count - 1, frame);
-        video.ClearRecords();
-        video.RunFrames(1, frame);
-    }
-    void MoveTo(float x, float y) {
-        video.MouseMove(x, y);
-        Frames();
-    }
-    void Press() {
-        video.MouseDown();
-        Frames();
-    }
-    void Release() {
-        video.MouseUp();
-        Frames();
-    }
     Journal Take() {
         Journal taken;
         taken.swap(journal);
@@ -110,15 +89,7 @@ protected:
         const float texelY = quads[0].v[0].ty * float(video.hge()->Texture_GetHeight(normal->GetTexture()));
         return int(std::lround((texelY - kCellY) / kCellH));
     }
-    size_t WarningsWith(const std::string& text) const {
-        size_t count = 0;
-        for (const std::string& row : TestSupport::LogPageRows(TestSupport::ReadWholeFile(video.Path("Log.html"))))
-            count += row.compare(0, 9, "Warning: ") == 0 && row.find(text) != std::string::npos;
-        return count;
-    }
 
-    TestSupport::NullEngine video;
-    TestSupport::ResourceTestEngine game{video.hge()};
     std::string image;
     hgeFont* font = nullptr;
     Journal journal;

@@ -16,6 +16,7 @@
 #include "Framework/EntityManager.h"
 #include "Framework/GameLog.h"
 #include "Support/EntityFixtures.h"
+#include "Support/GuiEntityTest.h"
 #include "Support/LogRows.h"
 #include "Support/NullEngine.h"
 #include "Support/TestImages.h"
@@ -27,11 +28,10 @@ namespace {
 
 const float kX = 300, kY = 200;
 
-class WindowEntityTest : public ::testing::Test {
+class WindowEntityTest : public TestSupport::GuiEntityTest {
 protected:
     void SetUp() override {
-        GetGameLog()->SetPath(video.Path("Log.html"));
-        GetGameLog()->WriteHeader();
+        GuiEntityTest::SetUp();
         const std::string image =
             video.WriteFile("window.png", TestSupport::EncodePng(100, 80, TestSupport::SolidImage(100, 80, 0xFF806040)));
         game.LoadResources(video.WriteFile("test.res", "Texture WindowTexture\n{\n\tfilename = " + image +
@@ -39,9 +39,7 @@ protected:
                                                            "\trect = 0,0,100,80\n\thotspot = 50,40\n}\n"));
         sprite = game.GetResourceManager()->GetSprite("Frame");
         ASSERT_NE(sprite, nullptr);
-        video.OnRender([this] { game.Manager().Render(); });
     }
-    void TearDown() override { GetGameLog()->SetPath(""); }
 
     // A window of the sprite "Frame" at (kX, kY) with a 100 x 80 hit area, owned by the manager.
     CWindowEntity* Make(const std::string& spriteName = "Frame") {
@@ -53,39 +51,12 @@ protected:
         return window;
     }
 
-    // Runs count frames; the records are those of the last one.
-    void Frames(int count = 1) {
-        const auto frame = [this](int) { game.Frame(); };
-        if (count > 1) video.RunFrames(count - 1, frame);
-        video.ClearRecords();
-        video.RunFrames(1, frame);
-    }
-    void MoveTo(float x, float y) {
-        video.MouseMove(x, y);
-        Frames();
-    }
-    void Press() {
-        video.MouseDown();
-        Frames();
-    }
-    void Release() {
-        video.MouseUp();
-        Frames();
-    }
     // Presses at (x, y) over the window.
     void Grab(float x, float y) {
         MoveTo(x, y);
         Press();
     }
-    size_t WarningsWith(const std::string& text) const {
-        size_t count = 0;
-        for (const std::string& row : TestSupport::LogPageRows(TestSupport::ReadWholeFile(video.Path("Log.html"))))
-            count += row.compare(0, 9, "Warning: ") == 0 && row.find(text) != std::string::npos;
-        return count;
-    }
 
-    TestSupport::NullEngine video;
-    TestSupport::ResourceTestEngine game{video.hge()};
     hgeSprite* sprite = nullptr;
 };
 
