@@ -3,6 +3,7 @@
 # (default 180 seconds, every target). Sets up clang, builds build/fuzz with SKELLAN_FUZZ, runs the
 # targets side by side (half the processors) over a copy of their seed corpora and prints, per
 # target, the executions and what was found. New inputs and findings stay under build/fuzz/runs/.
+# Environment: FUZZ_BUILD_DIR (default build/fuzz), JOBS (default half the processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -11,12 +12,15 @@ SECONDS_EACH=${1:-180}
 case "$SECONDS_EACH" in ''|*[!0-9]*) echo "fuzz: seconds must be a whole number" >&2; exit 2 ;; esac
 
 LUABIND_DIR=$(bash tools/setup.sh --fuzz)
-BUILD=build/fuzz
+BUILD=${FUZZ_BUILD_DIR:-build/fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DSKELLAN_FUZZ=ON -DSKELLAN_TESTS=OFF -DSKELLAN_BENCH=OFF \
   -DLUABIND_SOURCE_DIR="$LUABIND_DIR" > /dev/null
-JOBS=$(( $(nproc) / 2 )); [ "$JOBS" -ge 1 ] || JOBS=1
-cmake --build "$BUILD" -j"$JOBS" --target fuzz_all > "$BUILD/fuzz-build.log" 2>&1 ||
+JOBS=${JOBS:-$(( $(nproc) / 2 ))}; [ "$JOBS" -ge 1 ] || JOBS=1
+# Named targets are built alone: a full build of every target takes much longer.
+BUILD_TARGETS=(fuzz_all)
+[ $# -gt 0 ] && BUILD_TARGETS=("${@/#/fuzz_}")
+cmake --build "$BUILD" -j"$JOBS" --target "${BUILD_TARGETS[@]}" > "$BUILD/fuzz-build.log" 2>&1 ||
   { tail -n 40 "$BUILD/fuzz-build.log" >&2; exit 1; }
 
 if [ $# -gt 0 ]; then

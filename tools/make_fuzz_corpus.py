@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Builds the seed corpora of the fuzzing targets, fuzz/corpus/<target>/, from the sample data
-and from small hand-made cases. Reproducible: the same tree gives the same files. Uses sox for
+and from small hand-made cases. Files in a corpus that this script does not make (seeds added by
+hand) are left as they are. Reproducible: the same tree gives the same files. Uses sox for
 tiny Ogg Vorbis files when it is installed (tools/setup.sh installs it)."""
 
 import os
@@ -365,18 +366,17 @@ def main():
     total_ok = True
     for target, files in sorted(corpora().items()):
         folder = os.path.join(OUT, target)
-        if os.path.isdir(folder):
-            shutil.rmtree(folder)
-        os.makedirs(folder)
-        size = 0
+        os.makedirs(folder, exist_ok=True)
         for name, body in sorted(files.items()):
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(body)
-            size += len(body)
+        # Seeds committed by hand stay: only the files made here are rewritten.
+        kept = [name for name in os.listdir(folder) if name not in files]
+        size = sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder))
         if size > MAX_TARGET_BYTES:
             print("make_fuzz_corpus: %s is %d bytes, more than %d" % (target, size, MAX_TARGET_BYTES), file=sys.stderr)
             total_ok = False
-        print("%-16s %3d files %7d bytes" % (target, len(files), size))
+        print("%-16s %3d files %7d bytes (%d kept as they were)" % (target, len(files) + len(kept), size, len(kept)))
     return 0 if total_ok else 1
 
 
