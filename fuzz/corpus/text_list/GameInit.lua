@@ -73,7 +73,72 @@ function GetProfileManager()
     return ProfileManager
 end
 
--- The first frame of the game runs this, on the game manager's global timer.
-GTimerDoString("GameStarted = true", 0)
+-- Helpers for the screens' scripts. Entities need the entity manager, which does not exist
+-- while this file runs: call them from screens. Each answers nil while there is none.
+
+-- The resource script's looping spinner, playing at (x, y).
+function MakeSpinner(x, y)
+    local spinner = CreateAnimationEntity()
+    if spinner == nil then
+        return nil
+    end
+    spinner:SetAnimRef("Spinner")
+    spinner:SetXY(x, y)
+    spinner:Play()
+    return spinner
+end
+
+-- The entity's scale swells from 1 to peak and back once every period seconds, for ever.
+function Pulse(entity, peak, period)
+    local effector = CreateAnimationEffector()
+    if effector == nil then
+        return nil
+    end
+    effector:AttachTo(entity)
+    effector:SetKey(5, 0, 1)
+    effector:SetKey(5, period * 0.5, peak)
+    effector:SetKey(5, period, 1)
+    effector:SetMode(4)
+    effector:Play()
+    return effector
+end
+
+-- The entity fades in over seconds, starting after delay; it stays transparent until then.
+function FadeIn(entity, delay, seconds)
+    local effector = CreateAnimationEffector()
+    if effector == nil then
+        return nil
+    end
+    effector:AttachTo(entity)
+    effector:SetKey(4, 0, 0)
+    effector:SetKey(4, seconds, 1)
+    effector:PlayAt(delay)
+    return effector
+end
+
+-- The developer console: the commands that Tab completes, and the answer to each typed line
+-- (the text the console shows).
+ConsoleCommandNames = { "help", "mouse" }
+
+function RegisterConsoleCommands()
+    for _, name in ipairs(ConsoleCommandNames) do
+        Console:RegisterCommand(name)
+    end
+end
+
+function ProcessConsoleCommand(console, line)
+    local command = string.match(line, "^(%S+)")
+    if command == "help" then
+        return "Commands: " .. table.concat(ConsoleCommandNames, ", ")
+    elseif command == "mouse" then
+        local position = GetMousePos()
+        return "Mouse at " .. position.x .. ", " .. position.y
+    end
+    return "Unknown command: " .. line
+end
+
+-- The first frame of the game runs this, on the game manager's global timer. Until the game's
+-- own start-up screens exist, the menu opens there.
+GTimerDoString("GameStarted = true load_screen('data/Lua/Screens/Menu.lua')", 0)
 
 Log("GameInit.lua: start-up script done")
