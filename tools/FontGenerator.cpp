@@ -302,7 +302,8 @@ int main(int argc, char** argv) {
     };
     const Sample samples[] = {
         // "Main": the text entities' default font, white on a dark outline for any background.
-        {"main", {"DejaVuSans.ttf", 28, 22, 1, 0xFFFFFF, false, 0, 0, 0}},
+        // Its post-shifts make up for the credits' tracking of -7, where it is read the most.
+        {"main", {"DejaVuSans.ttf", 28, 22, 1, 0xFFFFFF, false, 0, 0, -7}},
         // "SchoolbookBI31" (also "Comics"): headings and dialogs, warm cream bold italic serif.
         {"SchoolbookBI31", {"DejaVuSerif-BoldItalic.ttf", 40, 31, 2, 0xFFF2D6, false, 0, 0, 0}},
         // "Options": menu and option captions, bold and outlined.

@@ -19,6 +19,15 @@ sox -R -n -r 22050 -c 1 "$DATA/Sound/Common/Penalty.ogg" \
 # A tool taken up: two quick wooden knocks.
 sox -R -n -r 22050 -c 1 "$DATA/Sound/Common/ToolSet.ogg" \
   synth 0.05 pluck 330 fade 0 0.05 0.04 : synth 0.06 pluck 440 fade 0 0.06 0.05 gain -6
+# The hint: a soft rising sparkle of three high notes.
+sox -R -n -r 22050 -c 1 "$DATA/Sound/Common/Hint.ogg" \
+  synth 0.08 sine 1320 : synth 0.08 sine 1568 : synth 0.2 sine 1976 fade 0 0.2 0.15 gain -9
+# A bubble bursting: a short noise pop over a quick downward sweep.
+sox -R -n -r 22050 -c 1 "$DATA/Sound/Common/BubbleExplosion.ogg" \
+  synth 0.12 sine 900:200 synth 0.12 pinknoise mix fade 0 0.12 0.1 gain -10
+# A tool applied: one firm knock, lower than taking the tool up.
+sox -R -n -r 22050 -c 1 "$DATA/Sound/Common/ToolApply.ogg" \
+  synth 0.08 pluck 220 fade 0 0.08 0.06 gain -6
 # The level music "music1" to "music3": short phrases of plucked notes, each dying away before
 # the next, so a loop has no seam. Stereo, as the music of the game is streamed.
 mkdir -p "$DATA/Music"
@@ -35,3 +44,6 @@ music() {
 music music_1.ogg C4 E4 G4 E4 A3 C4 E4 C4
 music music_2.ogg D4 F4 A4 F4 G3 B3 D4 B3
 music music_3.ogg E4 G4 B4 G4 C4 E4 G4 E4
+# The intro and menu music "intro" and "menu", phrases of the same kind.
+music intro.ogg A3 C4 E4 A4 G4 E4 C4 E4
+music menu.ogg F3 A3 C4 F4 E4 C4 A3 C4

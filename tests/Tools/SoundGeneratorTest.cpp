@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,11 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSounds[] = {"Sound/Common/ObjectFound.ogg", "Sound/Common/MenuButtonClick.ogg",
-                               "Sound/Common/WrongClick.ogg",  "Sound/Common/Penalty.ogg",
-                               "Sound/Common/ToolSet.ogg"};
-// The level music "music1" to "music3".
-const char* const kMusic[] = {"Music/music_1.ogg", "Music/music_2.ogg", "Music/music_3.ogg"};
+const char* const kSounds[] = {"Sound/Common/ObjectFound.ogg",     "Sound/Common/MenuButtonClick.ogg",
+                               "Sound/Common/WrongClick.ogg",      "Sound/Common/Penalty.ogg",
+                               "Sound/Common/ToolSet.ogg",         "Sound/Common/Hint.ogg",
+                               "Sound/Common/BubbleExplosion.ogg", "Sound/Common/ToolApply.ogg"};
+// The level music "music1" to "music3", the intro's and the menu's.
+const char* const kMusic[] = {"Music/music_1.ogg", "Music/music_2.ogg", "Music/music_3.ogg", "Music/intro.ogg",
+                              "Music/menu.ogg"};
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,6 +46,12 @@ TEST(SoundGeneratorTest, SampleSoundsAreReproducible) {
         EXPECT_TRUE(written == ReadAll(fs::path(SKELLAN_SOURCE_DIR) / "data" / sound))
             << "differs from the script's output";
     }
+    // Nothing the script writes is left out of the lists above.
+    for (const auto& entry : fs::recursive_directory_iterator(root / "data"))
+        if (entry.is_regular_file())
+            EXPECT_NE(std::find(files.begin(), files.end(), fs::relative(entry.path(), root / "data").string()),
+                      files.end())
+                << entry.path();
     fs::remove_all(root);
 }
 

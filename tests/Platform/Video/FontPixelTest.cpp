@@ -64,6 +64,8 @@ TEST_F(FontPixelTest, SystemFontAndSampleFontsDrawLegibleLines) {
     hgeFont* system = resources.GetFont("SystemFont").Get();
     ASSERT_NE(nullptr, system);
     hgeFontEx main((root + "/data/Font/main.fnt").c_str());
+    // Its glyphs are spaced for the tracking the credits draw it with.
+    main.SetTracking(-7);
     hgeFontEx heading((root + "/data/Font/SchoolbookBI31.fnt").c_str());
     ASSERT_NE(nullptr, main.GetSprite('A'));
     ASSERT_NE(nullptr, heading.GetSprite('A'));
