@@ -275,6 +275,20 @@ Distortion Dis { texture = Tex  mesh = 4,4 }
         "long_text.xml": b"<r><t>" + b"long element text " * 60 + b"</t></r>",
         "unclosed.xml": b"<r><a>",
     }
+    c["path_move"] = {
+        "smoke.xml": b'<?xml version="1.0"?>\n<PathMove PathSmoothType="1" IsCyclic="false"'
+                     b' ConcatenateFirstAndLast="false" Resolution="64" Velocity="700" Acceleration="0"'
+                     b' PolynomialDegree="4">\n\t<Point x="215" y="590"/>\n\t<Point x="315" y="590"/>\n'
+                     b'\t<Point x="400" y="300"/>\n\t<Point x="500" y="360"/>\n</PathMove>\n',
+        "closed_cyclic.xml": b'<PathMove PathSmoothType="1" IsCyclic="true" ConcatenateFirstAndLast="true"'
+                             b' Velocity="300" Acceleration="-20"><Point a="0" b="0"/><Point a="100" b="0"/>'
+                             b'<Point a="100" b="100"/></PathMove>',
+        "straight_on_target.xml": b'<PathMove IsCyclic="1" Velocity="1e30"><Point x="0" y="0"/>'
+                                  b'<Point x="0" y="0"/></PathMove>',
+        "odd_settings.xml": b'<PathMove PathSmoothType="2" Resolution="-3" PolynomialDegree="40" Velocity="x">'
+                            b'<Point x="1"/><Point x="1" y="2" z="3"/></PathMove>',
+        "cut_short.xml": b'<PathMove Velocity="5">\n<Point x="1" y="2"/>\n<Point x="3"',
+    }
     sample = data_file("Screens", "LoadScreen.xml")
     c["load_screen_xml"] = {
         "LoadScreen.xml": sample,

@@ -14,7 +14,10 @@ namespace {
 const int kMaxResolution = 1 << 16;
 const int kMaxOrder = 32;
 
-// The engine's fast inverse square root with one Newton step (within 0.2 percent).
+// The engine's fast inverse square root with one Newton step: never above the true value, and
+// at most 0.18 percent below it.
+const float kFastRootError = 0.002f;
+
 float InvSqrt(float x) {
     const float half = 0.5f * x;
     uint32_t bits;
@@ -90,16 +93,34 @@ hgeVector BSplinePoint(const std::vector<hgeVector>& controls, int order, double
     const int n = static_cast<int>(controls.size()) - 1;
     hgeVector point;
     if (n < 0 || order < 1 || static_cast<int>(knots.size()) != n + order + 1) return point;
-    // Only the order blends whose span holds v are not 0: those of k = span - order + 1 ... span.
+    // Only the blends of k = span - order + 1 ... span are not 0 at v; they are built together,
+    // one order at a time, so a sample costs order squared steps.
     int span = -1;
     for (int j = order - 1; j <= n; ++j)
         if (knots[j] <= v && v < knots[j + 1]) span = j;
     if (span < 0) return point;
-    for (int k = span - order + 1; k <= span; ++k) {
-        const double blend = BSplineBlend(k, order, v, knots);
-        point.x += static_cast<float>(blend * controls[k].x);
-        point.y += static_cast<float>(blend * controls[k].y);
+    const int first = span - order + 1;
+    std::vector<double> blend(order, 0.0);
+    blend[order - 1] = 1.0;
+    for (int t = 2; t <= order; ++t) {
+        for (int i = 0; i < order; ++i) {
+            const int k = first + i;
+            double sum = 0;
+            const double left = knots[k + t - 1] - knots[k];
+            if (left != 0) sum += (v - knots[k]) / left * blend[i];
+            const double next = i + 1 < order ? blend[i + 1] : 0.0;
+            const double right = knots[k + t] - knots[k + 1];
+            if (right != 0) sum += (knots[k + t] - v) / right * next;
+            blend[i] = sum;
+        }
     }
+    double x = 0, y = 0;
+    for (int i = 0; i < order; ++i) {
+        x += blend[i] * controls[first + i].x;
+        y += blend[i] * controls[first + i].y;
+    }
+    point.x = static_cast<float>(x);
+    point.y = static_cast<float>(y);
     return point;
 }
 
@@ -228,7 +249,9 @@ void PathMoveEffector::Walk(const std::vector<hgeVector>& path, float distance) 
         const hgeVector delta = aim - position;
         const float squared = delta.x * delta.x + delta.y * delta.y;
         const float length = std::sqrt(squared);
-        if (length > distance) {
+        // Every step falls short by up to the fast root's error, so an aim that much past the
+        // step counts as reached; else a path of whole steps would take an extra sliver step.
+        if (length * (1 - kFastRootError) > distance) {
             const hgeVector step = delta * (InvSqrt(squared) * distance);
             target->SetXY(position.x + step.x, position.y + step.y);
             return;
