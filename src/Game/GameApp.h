@@ -84,6 +84,8 @@ public:
 
 private:
     CAnimExEntity* m_cursor = nullptr;
+    // The visible flag last given to the cursor entity (the focus loss hides it besides).
+    bool m_cursorVisible = true;
     std::string m_pendingCursor;
     float m_pendingCursorDelay = 0.0f;
     // The system-mouse flag and the pinned position.

@@ -148,7 +148,8 @@ TEST_F(GameInitTest, TheStartUpScriptFindsEveryRegisteredClassAndTheEngine) {
         "Timer('OnFirstFrame', 0, timer)\n"
         "function OnFirstFrame() Log('first frame') end\n"
         "function GetProfileManager() return { SetStoragePath = function() end, SetPlayersFile = function() end,\n"
-        "  LoadProfiles = function(self) Log('profiles asked') end } end\n");
+        "  LoadProfiles = function(self) Log('profiles asked') end } end\n"
+        "function IsCustomCursorVisible() return true end\n");
     const RunResult run = RunUntilFramesAndStop();
     if (run == kNoGl) GTEST_SKIP() << "no offscreen GL on this machine:\n" << AppLog();
     ASSERT_EQ(run, kRan);
@@ -171,7 +172,7 @@ TEST_F(GameInitTest, ABrokenStartUpScriptIsReportedOnceWithFileAndLineAndTheGame
     if (run == kNoGl) GTEST_SKIP() << "no offscreen GL on this machine:\n" << AppLog();
     ASSERT_EQ(run, kRan);
     const std::vector<std::string> errors = ErrorRows();
-    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(errors);
     // The report makes the developer console, which asks the scripts for its commands first:
     // the broken script defined none.
     EXPECT_EQ(errors[0], "Lua error: attempt to call a nil value");
@@ -179,6 +180,8 @@ TEST_F(GameInitTest, ABrokenStartUpScriptIsReportedOnceWithFileAndLineAndTheGame
     // The script's whole chunk failed, so the function the program asks next is missing: its
     // own report, not a second one of the syntax error.
     EXPECT_EQ(errors[2], "Lua error: attempt to call a nil value");
+    // So is the cursor's question, once the engine has started.
+    EXPECT_EQ(errors[3], "Lua error: attempt to call a nil value");
     for (const std::string& row : Rows()) EXPECT_EQ(row.find("never runs"), std::string::npos);
     // The game went on into its frame loop and shut down in order.
     EXPECT_NE(AppLog().find("----HINT: HGE is destroyed."), std::string::npos);
@@ -197,7 +200,8 @@ TEST_F(GameInitTest, AStrictGlobalsGuardMakesAMissingCallbackOneReportAndTheGame
     ASSERT_EQ(run, kRan);
     // The first report makes the developer console, which looks its callback up first.
     EXPECT_EQ(ErrorRows(), (std::vector<std::string>{"Lua error: undeclared global 'RegisterConsoleCommands'",
-                                                     "Lua error: undeclared global 'GetProfileManager'"}));
+                                                     "Lua error: undeclared global 'GetProfileManager'",
+                                                     "Lua error: undeclared global 'IsCustomCursorVisible'"}));
     const std::vector<std::string> rows = Rows();
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Info: Lua: guarded"), rows.end());
     EXPECT_NE(AppLog().find("----HINT: HGE is destroyed."), std::string::npos);
