@@ -1,0 +1,225 @@
+// The sample intro and the wrong-resolution dialog, run from the real scripts, resource script,
+// fonts and Czech string table on the Null backend with injected mouse and keys: the intro's
+// captions, the ways out of it into the menu (each marking the intro seen in the storage copy
+// of the players' file), and the dialog's one button telling the application.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Base/GameManager/GameManager.h"
+#include "Entities/ButtonExEntity.h"
+#include "Entities/TextEntity.h"
+#include "Framework/CEngine.h"
+#include "Framework/Engine/hgeResourceManager.h"
+#include "Framework/EntityManager.h"
+#include "Framework/FontRegistry.h"
+#include "Framework/StringManager.h"
+#include "Game/GameResources.h"
+#include "Screens/Common/ScriptedScreen.h"
+#include "Script/Registrations.h"
+#include "Script/ScriptCall.h"
+#include "Script/ScriptManager.h"
+#include "Support/NullEngine.h"
+#include "Support/ScriptLog.h"
+
+using TessikFramework::CEntity;
+
+namespace {
+
+const char kIntro[] = "data/Lua/Screens/Intro.lua";
+const char kMenu[] = "data/Lua/Screens/Menu.lua";
+const char kDialog[] = "data/Lua/Screens/DialogWrongResolution.lua";
+
+// The engine object over the test's engine interface, with the sample data's resource script.
+class IntroTestEngine : public TessikFramework::CEngine {
+public:
+    explicit IntroTestEngine(HGE* hge) {
+        m_hge = hge;
+        m_entityManager = new EntityManager();
+        m_resourceManager = new hgeResourceManager("data\\Resource\\main.res");
+    }
+    ~IntroTestEngine() override {
+        delete m_entityManager;
+        m_entityManager = nullptr;
+        delete m_resourceManager;
+        m_resourceManager = nullptr;
+        m_hge = nullptr;  // the fixture shuts the interface down
+    }
+    EntityManager& Manager() { return *m_entityManager; }
+};
+
+// Frames of 10 ms.
+const int kFade = 60;
+const int kSecond = 100;
+
+class IntroScreenTest : public TestSupport::ScriptLogTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
+        host = CScriptManager::GetInstance();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            RunScriptRegistrations();
+            RegisterGameManagerBindings(host->GetState());
+        }
+        // The tests run in the repository, so the sample data is the game's; the profiles go to
+        // the test's folder.
+        host->DoFile("data/Lua/GameInit.lua");
+        host->DoString("IntroScreen = nil DialogWrongResolution = nil MenuScreen = nil");
+        manager = host->CallFunction<luabind::object>("GetProfileManager");
+        host->CallMethod(manager, "SetStoragePath", (folder / "").string());
+        host->CallMethod(manager, "SetPlayersFile", std::string("data\\users.xml"));
+        host->CallMethod(manager, "LoadProfiles");
+        StringManager::Instance()->Load("data\\Text\\Czech.txt");
+        hge.OnRender([this] { engine.Manager().Render(); });
+        LoadGameFonts(GameFontSet::Early);
+        LoadGameFonts(GameFontSet::Late);
+    }
+    void TearDown() override {
+        host->DoString("GetGameApp = nil");
+        manager = luabind::object();
+        FontRegistry::DeleteAll();
+        FontRegistry::Instance().clear();
+        ScriptLogTest::TearDown();
+    }
+
+    void Run(int frames = 1) {
+        hge.RunFrames(frames, [this](int) { engine.Frame(); });
+    }
+
+    CScriptedScreen* Current() const {
+        return dynamic_cast<CScriptedScreen*>(GameManager::GetInstance()->GetCurrentScreen());
+    }
+    static int LiveScreens(const std::string& name) {
+        int count = 0;
+        for (CScreenEx* screen : GameManager::GetInstance()->GetScreens())
+            if (screen->GetName() == name && !screen->IsDead()) ++count;
+        return count;
+    }
+    static std::vector<CTextEntity*> Texts(CEntity* screen) {
+        std::vector<CTextEntity*> texts;
+        for (CEntity* child : screen->GetChildren())
+            if (auto* text = dynamic_cast<CTextEntity*>(child)) texts.push_back(text);
+        return texts;
+    }
+    // Script errors reported from the files of this test (the menu's own are the menu test's).
+    std::vector<std::string> OwnScriptErrors() const {
+        std::vector<std::string> errors;
+        for (const std::string& error : ErrorRows())
+            for (const char* file : {"Intro.lua", "DialogWrongResolution.lua", "GameInit.lua"})
+                if (error.find(file) != std::string::npos) errors.push_back(error);
+        return errors;
+    }
+    std::string StorageCopy() const { return TestSupport::ReadWholeFile(folder / "users.xml"); }
+
+    CScriptManager* host = nullptr;
+    luabind::object manager;
+    TestSupport::NullEngine hge;
+    IntroTestEngine engine{hge.hge()};
+};
+
+TEST_F(IntroScreenTest, TheCaptionsFadeInAndTheMenuFollowsWhenTheyHaveStood) {
+    ASSERT_FALSE(host->CallFunction<bool>("IsIntroMustBeShown"));
+    CScriptedScreen* intro = LoadScreen(kIntro);
+    ASSERT_NE(intro, nullptr);
+    const std::vector<CTextEntity*> captions = Texts(intro);
+    ASSERT_EQ(captions.size(), 3u);
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const std::string key = "INTRO_" + std::to_string(i + 1);
+        EXPECT_TRUE(StringManager::Instance()->HasString(key)) << key;
+        EXPECT_EQ(captions[i]->GetText(), StringManager::Instance()->GetString(key));
+    }
+    // One after another: the first stands while the last is still transparent.
+    Run(2 * kSecond);
+    EXPECT_GT(captions[0]->GetOpacity(), 0.9f);
+    EXPECT_EQ(captions[2]->GetOpacity(), 0.0f);
+    Run(4 * kSecond);
+    EXPECT_GT(captions[2]->GetOpacity(), 0.9f);
+    EXPECT_EQ(Current(), intro);
+    EXPECT_EQ(StorageCopy(), "");
+
+    Run(4 * kSecond);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetName(), kMenu);
+    EXPECT_NE(StorageCopy().find("introSeen=\"1\""), std::string::npos) << StorageCopy();
+    EXPECT_TRUE(host->CallFunction<bool>("IsIntroMustBeShown"));
+    Run(kFade);
+    EXPECT_EQ(LiveScreens(kIntro), 0);
+    EXPECT_EQ(LiveScreens(kMenu), 1);
+    EXPECT_TRUE(OwnScriptErrors().empty()) << OwnScriptErrors().front();
+}
+
+struct WayOut {
+    const char* name;
+    void (*act)(TestSupport::NullEngine&);
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
+
+class IntroWayOutTest : public IntroScreenTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(IntroWayOutTest, OpensOneMenuAtOnceAndMarksTheIntroSeen) {
+    CScriptedScreen* intro = LoadScreen(kIntro);
+    ASSERT_NE(intro, nullptr);
+    Run(kSecond);
+    GetParam().act(hge);
+    Run(3);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetName(), kMenu);
+    EXPECT_NE(StorageCopy().find("introSeen=\"1\""), std::string::npos) << StorageCopy();
+    Run(kFade);
+    EXPECT_EQ(LiveScreens(kIntro), 0);
+    EXPECT_EQ(LiveScreens(kMenu), 1);
+    EXPECT_TRUE(OwnScriptErrors().empty()) << OwnScriptErrors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intro, IntroWayOutTest,
+    ::testing::Values(WayOut{"Click", [](TestSupport::NullEngine& e) { e.Click(700, 600); }},
+                      WayOut{"Letter", [](TestSupport::NullEngine& e) { e.Type("x"); }},
+                      WayOut{"Escape", [](TestSupport::NullEngine& e) { e.Key(HGEK_ESCAPE); }},
+                      WayOut{"ClickAndLetterTogether",
+                             [](TestSupport::NullEngine& e) {
+                                 e.Type("x");
+                                 e.Click(300, 200);
+                             }}),
+    [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+
+TEST_F(IntroScreenTest, TheWrongResolutionDialogsButtonTellsTheApplicationAndCloses) {
+    host->DoString("GetGameApp = function() return { OnMessageHide = function(self) Log('message hidden') end } end");
+    CScriptedScreen* below = LoadScreen(kMenu);
+    Run(kFade);
+    CScriptedScreen* dialog = LoadScreen(kDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_GT(dialog->GetLayer(), below->GetLayer());
+    Run(kFade);
+    // The warning and its message, as the string table has them.
+    std::vector<std::string> shown;
+    for (CTextEntity* text : Texts(dialog)) shown.push_back(text->GetText());
+    EXPECT_EQ(shown, (std::vector<std::string>{StringManager::Instance()->GetString("WARNING"),
+                                               StringManager::Instance()->GetString("FORCING_FULLSCREEN")}));
+    CButtonExEntity* ok = nullptr;
+    for (CEntity* child : dialog->GetChildren())
+        if (auto* button = dynamic_cast<CButtonExEntity*>(child)) ok = button;
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->GetName(), "OK");
+    ASSERT_NE(ok->GetCaption(), nullptr);
+    EXPECT_EQ(ok->GetCaption()->GetText(), "OK");
+
+    hge.Key(HGEK_ENTER);
+    Run(2);
+    Run(kFade);
+    EXPECT_EQ(Current(), below);
+    EXPECT_EQ(LiveScreens(kDialog), 0);
+    std::vector<std::string> lua;
+    for (const std::string& row : Rows())
+        if (row.compare(0, 11, "Info: Lua: ") == 0) lua.push_back(row.substr(11));
+    EXPECT_EQ(std::count(lua.begin(), lua.end(), "message hidden"), 1);
+    EXPECT_TRUE(OwnScriptErrors().empty()) << OwnScriptErrors().front();
+}
+
+}  // namespace
