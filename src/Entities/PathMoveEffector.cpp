@@ -166,7 +166,8 @@ PathMoveEffector::PathMoveEffector(const std::string& fileName) {
     m_smoothType = parser.smoothType;
     m_cyclic = parser.cyclic;
     m_joinEnds = parser.joinEnds;
-    if (m_resolution < 1 || m_resolution > kMaxResolution) {
+    if (m_resolution < 1) m_resolution = 1;  // as the constructor takes it: the last point alone
+    if (m_resolution > kMaxResolution) {
         GetGameLog()->Warning("PathMoveEffector: resolution " + std::to_string(m_resolution) + " in " + fileName +
                               " is out of range, 64 is used");
         m_resolution = 64;

@@ -117,6 +117,12 @@ TEST_F(PathMoveParserTest, SettingsPastWhatAPathCanUseAreLoggedAndReplaced) {
     effector.Update(0.1f);
     EXPECT_EQ(2u, effector.GetSmoothPoints().size());  // two points are too few for a cubic
     effector.Detach();
+
+    // Too small is the constructor's case: the last point alone, without a row.
+    PathMoveEffector single(Write("<PathMove PathSmoothType=\"1\" Resolution=\"-3\"><Point x=\"1\" y=\"2\"/>"
+                                  "<Point x=\"3\" y=\"4\"/></PathMove>"));
+    EXPECT_EQ(1, single.GetResolution());
+    EXPECT_EQ(2u, LogRows().size());
 }
 
 TEST_F(PathMoveParserTest, BrokenOrMissingFilesAreLoggedAndSurvived) {
