@@ -78,9 +78,8 @@ GameApp::~GameApp() {
 }
 
 std::string GameApp::FindStorageFolder(const std::string& subPath, const std::string& fallback) {
-    // Joined, as the design has it, and never used: the working folder is the empty path.
-    const std::string unused = fallback + "\\";
-    (void)unused;
+    // The design hands over "." and never uses it: the working folder is the empty path.
+    (void)fallback;
     if (!IsVistaOrLater()) {
         const std::string folder = GetSpecialFolderPath(subPath, Platform::FolderAppData);
         if (!folder.empty() && IsFolderWritable(folder)) return folder;
