@@ -75,6 +75,9 @@ public:
 private:
     enum { kBlendColor = 1, kTransformDirty = 2 };
 
+    // One element's part of UpdateTransform, its parent element's already done for this frame.
+    void UpdateOwnTransform(long long frame);
+
     uint32_t m_elementFlags = kTransformDirty;
     CAnimation* m_animation;
     CAnimationEffectorEx* m_effector;

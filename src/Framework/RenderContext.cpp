@@ -10,6 +10,7 @@ std::unique_ptr<CRenderContext>& RenderContextHolder() {
 }  // namespace
 
 int CRenderContext::AdvanceFrame() {
+    ++m_frameSerial;
     ++m_frameCounter;
     if (m_frameCounter > 1000) m_frameCounter = 1;
     return m_frameCounter;

@@ -17,6 +17,9 @@ public:
     // frame stamp of 0 matches by accident.
     int AdvanceFrame();
     int GetFrame() const { return m_frameCounter; }
+    // Every frame advanced so far, never wrapping: for stamps that must not match a frame 1000
+    // frames later.
+    long long GetFrameSerial() const { return m_frameSerial; }
 
     void PushState();
     void PopState();
@@ -27,6 +30,7 @@ public:
 
 private:
     int m_frameCounter = 0;
+    long long m_frameSerial = 0;
     std::vector<CRenderState> m_states;
 };
 

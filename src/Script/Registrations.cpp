@@ -9,7 +9,9 @@
 #include "Entities/AutoRegisterAnimationEffector.h"
 #include "Entities/AutoRegisterEntity.h"
 #include "Entities/ButtonExEntity.h"
+#include "Entities/CompositionElement.h"
 #include "Entities/ParticleSystemEntity.h"
+#include "Entities/RenderClipper.h"
 #include "Entities/ScreenEntity.h"
 #include "Entities/SoundEntity.h"
 #include "Entities/TextEntity.h"
@@ -62,6 +64,8 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterLevelScreen", &RegisterLevelScreen},
     {"RegisterPanel", &RegisterPanel},
     {"RegisterCParticleSystemEntity", &RegisterCParticleSystemEntity},
+    {"RegisterRenderClipper", &RegisterRenderClipper},
+    {"RegisterCompositionElement", &RegisterCompositionElement},
     {"RegisterSoundEntity", &RegisterSoundEntity},
     {"RegisterCreditsText", &RegisterCreditsText},
 };

@@ -119,6 +119,7 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
         {"list_task", "RegisterLevelScreen"},      {"Panel", "RegisterPanel"},
         {"CParticleSystemEntity", "RegisterCParticleSystemEntity"},
         {"hgeParticleSystem", "RegisterGameManagerBindings"},
+        {"CRenderClipper", "RegisterRenderClipper"}, {"CompositionElement", "RegisterCompositionElement"},
     };
     for (const auto& entry : expected) {
         ASSERT_TRUE(rowOf.count(entry.first)) << entry.first;
@@ -144,13 +145,15 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
     EXPECT_EQ(classes["AnimEntity"], std::vector<std::string>{"CEntity"});
     EXPECT_EQ(classes["SpriteEntity"], std::vector<std::string>{"CEntity"});
     EXPECT_EQ(classes["SoundEntity"], std::vector<std::string>{"CEntity"});
+    EXPECT_TRUE(classes["CRenderClipper"].empty());
+    EXPECT_EQ(classes["CompositionElement"], std::vector<std::string>{"CEntity"});
     // No script base, and no other class names it as one.
     EXPECT_TRUE(classes["ScreenEntity"].empty());
     for (const auto& entry : classes)
         for (const std::string& base : entry.second) EXPECT_NE(base, "ScreenEntity") << entry.first;
     for (const char* function : {"CreateAnimationByTextureName", "CreateAnimationEntity", "GetAnimation",
                                  "CreateAnimation", "CreateAnimationByPath", "ChangeTextureRect",
-                                 "CreateSoundEntity"}) {
+                                 "CreateSoundEntity", "CreateCompositionElement"}) {
         lua_getglobal(L, function);
         EXPECT_TRUE(lua_isfunction(L, -1)) << function;
         lua_pop(L, 1);

@@ -1,0 +1,47 @@
+// The script classes "CRenderClipper" and "CompositionElement" and "CreateCompositionElement".
+// An element belongs to the sequence it is added to, so the script's value only refers to it and
+// the garbage collector never deletes one.
+#include <luabind/luabind.hpp>
+
+#include "Entities/Animation.h"
+#include "Entities/CompositionElement.h"
+#include "Entities/RenderClipper.h"
+#include "Entities/ScriptClassCheck.h"
+
+namespace {
+
+// The script sees no result.
+void SetParentElement(CCompositionElement& element, CCompositionElement* parent) { element.SetParentElement(parent); }
+
+}  // namespace
+
+void RegisterRenderClipper(lua_State* L) {
+    using luabind::class_;
+
+    luabind::module(L)[
+        class_<CRenderClipper>("CRenderClipper")
+            .def("SetClippingRect", &CRenderClipper::SetClippingRect)
+            .def("ResetClippingRect", &CRenderClipper::ResetClippingRect)
+            .def("AssignClippingRect", &CRenderClipper::AssignClippingRect)
+    ];
+}
+
+void RegisterCompositionElement(lua_State* L) {
+    using luabind::class_;
+    using luabind::def;
+
+    RequireScriptClass<TessikFramework::CEntity>(L, "CEntity");
+    RequireScriptClass<CAnimation>(L, "CAnimation");
+    RequireScriptClass<CAnimationEffectorEx>(L, "AnimationEffector");
+    luabind::module(L)[
+        class_<CCompositionElement, TessikFramework::CEntity>("CompositionElement")
+            .def("GetTexture", &CCompositionElement::GetTexture)
+            .def("GetEffector", &CCompositionElement::GetEffector)
+            .def("GetParentElement", &CCompositionElement::GetParentElement)
+            .def("SetParentElement", &SetParentElement)
+            .def("SetHotSpot", &CCompositionElement::SetHotSpot)
+            .def("SetVisible", &CCompositionElement::SetVisible)
+            .def("SetBlendColor", &CCompositionElement::SetBlendColor),
+        def("CreateCompositionElement", &CreateCompositionElement)
+    ];
+}
