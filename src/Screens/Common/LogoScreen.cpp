@@ -1,6 +1,7 @@
 #include "Screens/Common/LogoScreen.h"
 
 #include "Framework/CEngine.h"
+#include "Framework/GameLog.h"
 #include "Framework/Engine/hge.h"
 #include "Framework/Engine/hgeResourceManager.h"
 #include "Framework/Engine/hgeSprite.h"
@@ -41,5 +42,7 @@ bool KeyPressed() {
     HGE* hge = engine ? engine->GetHGE() : nullptr;
     return hge && hge->Input_GetKey() != 0;
 }
+
+void LogFirstFrame(const std::string& name) { GetGameLog()->Debug("Logo shown: " + name); }
 
 }  // namespace LogoChain

@@ -25,6 +25,8 @@ hgeSprite* NewBackdrop();
 void Draw(hgeSprite* backdrop, const std::string& spriteName, float opacity);
 // A key pressed in this frame, as the engine reports it.
 bool KeyPressed();
+// The Debug row of a logo's first drawn frame, which start-up timing reads.
+void LogFirstFrame(const std::string& name);
 
 }  // namespace LogoChain
 
@@ -57,13 +59,20 @@ public:
         }
     }
 
-    void Render() override { LogoChain::Draw(m_backdrop, GetName(), GetScrOpacity()); }
+    void Render() override {
+        if (!m_drawn) {
+            m_drawn = true;
+            LogoChain::LogFirstFrame(GetName());
+        }
+        LogoChain::Draw(m_backdrop, GetName(), GetScrOpacity());
+    }
 
     float GetElapsed() const { return m_elapsed; }
 
 private:
     hgeSprite* m_backdrop = nullptr;
     float m_elapsed = 0.0f;
+    bool m_drawn = false;
 };
 
 // The whole chain, ending in the screen that follows the logos.

@@ -11,6 +11,7 @@
 #include "Framework/Engine/hgeResourceManager.h"
 #include "Framework/Engine/hgeSprite.h"
 #include "Framework/EntityManager.h"
+#include "Framework/GameLog.h"
 #include "Framework/StringManager.h"
 #include "Framework/XMLDocument.h"
 #include "Screens/Common/ScriptedScreen.h"
@@ -67,6 +68,8 @@ std::vector<std::string> CLoadScreen::ReadDescription(const std::string& path) {
 void CLoadScreen::PrecacheMenuResources() { CScriptManager::GetInstance()->CallFunction("PrecacheMenuResources"); }
 
 void CLoadScreen::OnLoadingDone() {
+    // Start-up measurements take the prompt as the end of loading.
+    GetGameLog()->Debug("Loading done");
     m_prompt->SetText(StringManager::Instance()->GetString("PRESS_ANY_KEY"));
     EntityManager* manager = OwningEntityManager("CLoadScreen");
     if (!manager) return;
