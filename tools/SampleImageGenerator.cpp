@@ -654,6 +654,33 @@ Image DrawMarker() {
     return img;
 }
 
+// The wrong-object mark at the mouse: 8 frames of 48 x 48 side by side, a red cross with a dark
+// rim that grows for the first half and fades out over the second. Its centre is the hot spot.
+Image DrawWrongObject() {
+    const int frames = 8, size = 48;
+    const double c = size / 2.0, diagonal = 0.70710678118654752;
+    Image img(frames * size, size);
+    // Two bars across each other, each of half length l and half width w about the cell centre.
+    auto cross = [&](double ox, double l, double w) {
+        auto bar = [&](double dx, double dy) {
+            const double nx = -dy, ny = dx;
+            return Polygon({{ox + c + l * dx + w * nx, c + l * dy + w * ny},
+                            {ox + c + l * dx - w * nx, c + l * dy - w * ny},
+                            {ox + c - l * dx - w * nx, c - l * dy - w * ny},
+                            {ox + c - l * dx + w * nx, c - l * dy + w * ny}});
+        };
+        auto a = bar(diagonal, diagonal), b = bar(diagonal, -diagonal);
+        return [a, b](double x, double y) { return a(x, y) || b(x, y); };
+    };
+    for (int f = 0; f < frames; ++f) {
+        const double ox = f * size, l = 12 + 2 * std::min(f, 4);
+        const int alpha = f < 4 ? 255 : 255 - (f - 3) * 48;
+        Fill(img, f * size, 0, (f + 1) * size, size, cross(ox, l + 2, 6.5), Rgba{60, 10, 10, alpha});
+        Fill(img, f * size, 0, (f + 1) * size, size, cross(ox, l, 4.5), Rgba{225, 40, 30, alpha});
+    }
+    return img;
+}
+
 // The credits' two small logos side by side, 128 x 80 each: the maker's (a gold ring around a
 // bar and a dot) on the left, the game's (a green leaf on a dark disc) on the right.
 Image DrawLogosMini() {
@@ -862,6 +889,7 @@ const ImageFile kImages[] = {
     {"Images/panelitems.png", DrawPanelItems},
     {"Images/panelbuttons.png", DrawPanelButtons},
     {"Images/marker.png", DrawMarker},
+    {"Images/wrongobject.png", DrawWrongObject},
     {"Images/logosmini.png", DrawLogosMini},
     {"Images/vantorlogo.png", DrawVantorLogo},
     {"Images/distrlogo.png", DrawDistrLogo},

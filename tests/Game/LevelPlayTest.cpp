@@ -1,9 +1,12 @@
 // The sample game's first level played headless: the real scene script, panel.lua, resource
 // script, string table and fonts on the Null backend with the injected mouse. Every object is
 // clicked where it lies and flies onto its task line, the hammer opens the box of nails, and the
-// level hears that everything is found exactly once. The menu's Play button opens the level.
+// level hears that everything is found exactly once. The Hint button sends the smoke to a
+// findable object, quick wrong clicks show the red cross and punish, and the menu's Play button
+// opens the level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +15,8 @@
 #include "Base/GameManager/GameManager.h"
 #include "Entities/AnimExEntity.h"
 #include "Entities/ButtonExEntity.h"
+#include "Entities/PathMoveEffector.h"
+#include "Entities/SpriteExEntity.h"
 #include "Entities/TextEntity.h"
 #include "Framework/AudioManager.h"
 #include "Framework/CEngine.h"
@@ -24,6 +29,7 @@
 #include "Screens/Level/LevelScreen.h"
 #include "Screens/Level/Panel.h"
 #include "Screens/Level/PlayField/GameObject.h"
+#include "Screens/Level/PlayField/Hint.h"
 #include "Screens/Level/PlayField/PlayField.h"
 #include "Screens/Level/TaskList.h"
 #include "Script/Registrations.h"
@@ -275,6 +281,70 @@ TEST_F(LevelPlayTest, EveryObjectIsFoundTheHammerOpensTheBoxAndTheLevelEndsOnce)
     for (const std::string& row : Rows()) EXPECT_EQ(row.find("Task text is empty"), std::string::npos) << row;
     // Each line's marker found its texture (the file "Marker" in the game's folder).
     for (const std::string& row : Rows()) EXPECT_EQ(row.find("wrong texture"), std::string::npos) << row;
+}
+
+TEST_F(LevelPlayTest, TheHintButtonSendsTheSmokeToAFindableObjectAndLightsTheCigar) {
+    LevelScreen* level = OpenLevel();
+    ASSERT_NE(level, nullptr);
+    PlayField* field = level->GetPlayField();
+    CPanel* panel = level->GetPanel();
+    CButtonExEntity* button = nullptr;
+    for (CEntity* child : panel->GetChildren())
+        if (child->GetName() == "Hint") button = dynamic_cast<CButtonExEntity*>(child);
+    ASSERT_NE(button, nullptr);
+    Hint* hint = field->GetHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->IsVisible());
+    EXPECT_FALSE(panel->GetCigar()->IsVisible());
+
+    ClickAt(button->GetScrX(), button->GetScrY());
+    EXPECT_TRUE(hint->IsVisible());
+    EXPECT_TRUE(panel->GetCigar()->IsVisible());
+    EXPECT_GT(panel->GetHintDelay(), 0);
+    ASSERT_NE(hint->GetPath(), nullptr);
+    // The flight ends below one of the level's task objects still in the scene.
+    const hgeVector end = hint->GetPath()->GetPoints().back();
+    std::string target;
+    for (CGameObject* object : field->GetObjects())
+        if (object->GetScrX() == end.x && object->GetScrY() + 60 == end.y) target = object->GetName();
+    EXPECT_TRUE(level->IsTaskObject(target)) << "'" << target << "'";
+    EXPECT_NE(target, "NailBox");
+
+    for (int frame = 0; frame < 300 && !hint->IsBursting(); ++frame) Run(1);
+    ASSERT_TRUE(hint->IsBursting());
+    CGameObject* object = field->GetObject(target);
+    ASSERT_NE(object, nullptr);
+    EXPECT_LT(std::hypot(hint->GetX() - object->GetX(), hint->GetY() - object->GetY()), 130);
+    std::vector<std::string> rows = LuaInfoRows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Panel: Hint"), rows.end());
+    EXPECT_EQ(ErrorRows(), std::vector<std::string>{});
+}
+
+TEST_F(LevelPlayTest, QuickWrongClicksShowTheRedCrossEachTimeAndPunishAtTheFourth) {
+    LevelScreen* level = OpenLevel();
+    ASSERT_NE(level, nullptr);
+    PlayField* field = level->GetPlayField();
+    const float x = 600, y = 80;
+    ASSERT_EQ(field->FindObjectByPos(x, y), field->GetObject("Background"));
+    const auto crosses = [field] {
+        int count = 0;
+        for (CEntity* child : field->GetChildren())
+            if (dynamic_cast<CAnimExEntity*>(child) && !child->IsDead()) ++count;
+        return count;
+    };
+    RunSeconds(1);
+
+    for (int click = 1; click <= 4; ++click) {
+        ClickAt(x, y);
+        EXPECT_EQ(crosses(), click) << "click " << click;
+        EXPECT_EQ(field->IsEnabled(), click < 4) << "click " << click;
+    }
+    // Half a second of cross, a second of punishment; the cursor is dragged a little longer.
+    RunSeconds(1.1f);
+    EXPECT_EQ(crosses(), 0);
+    EXPECT_TRUE(field->IsEnabled());
+    RunSeconds(1.5f);
+    EXPECT_EQ(ErrorRows(), std::vector<std::string>{});
 }
 
 TEST_F(LevelPlayTest, TheMenusPlayButtonOpensTheLevel) {

@@ -65,6 +65,8 @@ function OnObjectMouseDown(object)
         play_field:OnObjectFound(object)
         return false
     end
+    -- A wrong click: a red cross where the player pressed.
+    play_field:ShowWrongObjectEffect()
     return true
 end
 

@@ -173,7 +173,7 @@ void CPanel::HideSilhouette() {
     m_silhouette->OnScaleChanged();
 }
 
-float CPanel::GetPanelWidth() const {
+float CPanel::GetPanelWidth() {
     TessikFramework::CEngine* engine = TessikFramework::GetEngine();
     hgeResourceManager* resources = engine ? engine->GetResourceManager() : nullptr;
     hgeSprite* sprite = resources ? resources->GetSprite("Panel") : nullptr;

@@ -48,8 +48,9 @@ public:
     // The animation is borrowed; the silhouette fits into 60 pixels, dark and translucent.
     void ShowSilhouette(hgeAnimation* animation);
     void HideSilhouette();
-    // The width of the resource sprite "Panel"; 0 without it.
-    float GetPanelWidth() const;
+    // The width of the resource sprite "Panel"; 0 without it. The play field asks it with or
+    // without a level.
+    static float GetPanelWidth();
 
     CGameObject* GetBackground() const { return m_background; }
     SpriteExEntity* GetCigar() const { return m_cigar; }

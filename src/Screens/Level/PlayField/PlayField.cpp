@@ -7,20 +7,24 @@
 #include <boost/ref.hpp>
 
 #include "Entities/AdditionalHinterEntity.h"
+#include "Entities/AnimExEntity.h"
 #include "Entities/AnimationEffector.h"
 #include "Entities/AutoRegisterAnimationEffector.h"
 #include "Entities/CursorBlockerEntity.h"
 #include "Entities/EntityOwner.h"
+#include "Entities/ParticleSystemEntity.h"
 #include "Framework/AudioManager.h"
 #include "Framework/CEngine.h"
 #include "Framework/Engine/hge.h"
 #include "Framework/Engine/hgeAnimation.h"
+#include "Framework/Engine/hgeResourceManager.h"
 #include "Framework/EntityManager.h"
 #include "Framework/GameLog.h"
 #include "Screens/Common/GameAppQueries.h"
 #include "Screens/Level/LevelScreen.h"
 #include "Screens/Level/Panel.h"
 #include "Screens/Level/PlayField/GameObject.h"
+#include "Screens/Level/PlayField/Hint.h"
 #include "Script/ScriptCall.h"
 
 using TessikFramework::CEntity;
@@ -31,6 +35,10 @@ const float kQuickPressGap = 0.85f;
 const uint32_t kPunishAfter = 3;
 const float kPunishTime = 1.0f;
 const float kToolFadeTime = 0.3f;
+const float kWrongObjectZ = 250.0f;
+const float kParticleLineTime = 0.3f;
+// Above every scene object.
+const float kHintAboveObjects = 5.0f;
 
 // Set once for the whole process; nothing turns it back on.
 bool g_punishmentEnabled = true;
@@ -42,6 +50,11 @@ CScriptManager* Scripts() { return CScriptManager::GetInstance(); }
 void PlaySound(const char* name) {
     TessikFramework::CEngine* engine = TessikFramework::GetEngine();
     if (AudioManager* audio = engine ? engine->GetAudioManager() : nullptr) audio->PlaySound(name, false);
+}
+
+hgeResourceManager* Resources() {
+    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
+    return engine ? engine->GetResourceManager() : nullptr;
 }
 
 }  // namespace
@@ -69,11 +82,11 @@ PlayField::PlayField(LevelScreen* levelScreen) : m_levelScreen(levelScreen) {
     SetHitRect(128, 0, 896, 768);
     g_scriptPlayField = this;
     Scripts()->SetGlobal("play_field", this);
-    // The hint smoke comes here.
     if (manager) CreateEffectEntities();
 }
 
 PlayField::~PlayField() {
+    if (Hint* hint = static_cast<Hint*>(FindLiveChild(m_hint))) hint->SetVisible(false);
     Scripts()->CallFunction("DefaultOnSceneFree");
     // The rebuilt script is discarded: nothing saves it.
     WriteSceneScript();
@@ -88,6 +101,10 @@ PlayField::~PlayField() {
 }
 
 void PlayField::CreateEffectEntities() {
+    // Hidden until the first hint.
+    m_hint = new Hint();
+    m_hint->Hide();
+    m_hint->AttachTo(this);
     m_cursorBlocker = new CursorBlockerEntity();
     m_cursorBlocker->AttachTo(this);
     m_extraHinter = new AdditionalHinterEntity();
@@ -166,7 +183,10 @@ void PlayField::OnLeftButton(bool down) {
             Scripts()->CallFunction("OnToolApply", tool, object);
         } else {
             wrong = Scripts()->CallFunction<bool>("OnObjectMouseDown", object);
-            // The hint smoke stops here once there is one.
+            // The player got it right: the smoke has done its work.
+            if (!wrong) {
+                if (Hint* hint = static_cast<Hint*>(FindLiveChild(m_hint))) hint->Stop();
+            }
         }
     }
 
@@ -438,7 +458,27 @@ Timer* PlayField::GetTimer() {
     return m_scriptTimers.back().get();
 }
 
-bool PlayField::ShowHint() { return false; }
+bool PlayField::ShowHint() {
+    std::vector<CGameObject*> candidates = GetFindableObjects();
+    // Asked every time, though its names count only when nothing findable is left.
+    std::vector<std::string> additional;
+    Scripts()->CallFunction("GetAdditionalHintObjects", boost::ref(additional));
+    if (candidates.empty()) {
+        const std::set<std::string> names(additional.begin(), additional.end());
+        for (const std::string& name : names)
+            if (CGameObject* object = GetObject(name)) candidates.push_back(object);
+    }
+    Hint* hint = static_cast<Hint*>(FindLiveChild(m_hint));
+    if (candidates.empty() || !hint) return false;
+
+    TessikFramework::CEngine* engine = TessikFramework::GetEngine();
+    HGE* hge = engine ? engine->GetHGE() : nullptr;
+    const int index = hge ? hge->Random_Int(0, static_cast<int>(candidates.size()) - 1) : 0;
+    CGameObject* target = candidates[static_cast<size_t>(index)];
+    hint->SetZ(GetMaxObjectsZ() + kHintAboveObjects);
+    hint->Launch(target);
+    return true;
+}
 
 std::vector<CGameObject*> PlayField::GetFindableObjects() {
     ForgetDeadObjects();
@@ -453,3 +493,57 @@ std::vector<CGameObject*> PlayField::GetFindableObjects() {
 }
 
 bool PlayField::HasNoFindableObjects() { return GetFindableObjects().empty(); }
+
+void PlayField::ShowWrongObjectEffect() {
+    const hgeVector mouse = GetGameMousePos();
+    // A press over the panel is no press on the scene.
+    if (!(mouse.x > CPanel::GetPanelWidth())) return;
+    EntityManager* manager = OwningEntityManager("ShowWrongObjectEffect");
+    hgeResourceManager* resources = Resources();
+    hgeAnimation* animation = resources ? resources->GetAnimation("WrongObject") : nullptr;
+    if (!manager) return;
+    if (!animation) {
+        GetGameLog()->Warning("ShowWrongObjectEffect - no animation WrongObject");
+        return;
+    }
+
+    CAnimExEntity* effect = new CAnimExEntity();
+    effect->SetAnimationCopy(*animation);
+    effect->GetAnimation()->SetMode(HGEANIM_FWD | HGEANIM_NOLOOP);
+    effect->SetZ(kWrongObjectZ);
+    effect->AttachTo(this);
+    effect->SetScrXY(mouse.x, mouse.y);
+    effect->Play();
+    manager->AddEntity(effect);
+
+    // A frame rate of 0 would never end it: such an animation goes at once.
+    const float fps = animation->GetSpeed();
+    const float length = fps > 0.0f ? static_cast<float>(animation->GetFrames()) / fps : 0.0f;
+    // Without a level the play field's own timer ends it.
+    Timer& timer = m_levelScreen ? m_levelScreen->GetTimer() : m_timer;
+    timer.AddAction(
+        [effect] {
+            if (IsLiveEntity(effect)) effect->Destroy();
+        },
+        length, ACTION_LABEL);
+}
+
+CParticleSystemEntity* PlayField::ShowParticleLine(float x0, float y0, float x1, float y1, float z) {
+    EntityManager* manager = OwningEntityManager("ShowParticleLine");
+    if (!manager) return nullptr;
+    hgeResourceManager* resources = Resources();
+    CParticleSystemEntity* line = new CParticleSystemEntity();
+    line->Load("data\\ParticleSystem\\Tail.psi", resources ? resources->GetSprite("ObjectPickParticle") : nullptr);
+    if (CAutoRegisterAnimationEffector* effector = CreateAnimationEffector()) {
+        effector->AttachTo(line);
+        effector->SetKey(TessikFramework::ET_X, 0.0f, x0);
+        effector->SetKey(TessikFramework::ET_X, kParticleLineTime, x1);
+        effector->SetKey(TessikFramework::ET_Y, 0.0f, y0);
+        effector->SetKey(TessikFramework::ET_Y, kParticleLineTime, y1);
+        effector->Play();
+    }
+    line->AttachTo(this);
+    line->SetZ(z);
+    manager->AddEntity(line);
+    return line;
+}

@@ -21,7 +21,9 @@
 
 class AdditionalHinterEntity;
 class CGameObject;
+class CParticleSystemEntity;
 class CursorBlockerEntity;
+class Hint;
 class LevelScreen;
 class hgeAnimation;
 struct lua_State;
@@ -101,11 +103,20 @@ public:
     Timer* GetTimer();
     LevelScreen* GetLevelScreen() const { return m_levelScreen; }
 
-    // No hint smoke yet: nothing is ever launched.
+    // Sends the smoke to one of the objects the scene script lets be hinted, chosen with the
+    // engine's random numbers; with none findable, to one of its additional ones. False when
+    // there is nothing to hint.
     bool ShowHint();
-    // The objects the scene script says may be hinted now.
+    // The objects the scene script says may be hinted now, in the order it named them.
     std::vector<CGameObject*> GetFindableObjects();
+    // Asks the scene script every time.
     bool HasNoFindableObjects();
+    // The wrong-object animation at the mouse, unless the mouse is over the panel; it is gone
+    // once it has played.
+    void ShowWrongObjectEffect();
+    // Sparks that fly from the first point to the second in 0.3 s; the entity is the caller's
+    // to end.
+    CParticleSystemEntity* ShowParticleLine(float x0, float y0, float x1, float y1, float z);
 
     // State the tests and the level read.
     CGameObject* GetHoverObject();
@@ -114,6 +125,7 @@ public:
     Timer& GetOwnTimer() { return m_timer; }
     CursorBlockerEntity* GetCursorBlocker() const { return m_cursorBlocker; }
     AdditionalHinterEntity* GetExtraHinter() const { return m_extraHinter; }
+    Hint* GetHint() const { return m_hint; }
 
     // Called by a registered object that is being deleted.
     void ForgetObject(CGameObject* object);
@@ -127,7 +139,7 @@ public:
 private:
     typedef std::map<std::string, ObjectList::iterator> ObjectNames;
 
-    // The cursor blocker and the extra hinter, as children.
+    // The hint smoke, the cursor blocker and the extra hinter, as children.
     void CreateEffectEntities();
     // Out of the tree and of the play field: this very object, whatever its name maps to.
     void Remove(CGameObject* object);
@@ -146,6 +158,7 @@ private:
     float m_lastMouseX = 0;
     float m_lastMouseY = 0;
     CGameObject* m_tool = nullptr;
+    Hint* m_hint = nullptr;
     std::set<std::string> m_ignored;
     Timer m_timer;
     std::list<std::unique_ptr<Timer>> m_scriptTimers;

@@ -12,6 +12,7 @@
 #include "Framework/Engine/hgeVector.h"
 #include "Framework/EntityManager.h"
 #include "Entities/EntityOwner.h"
+#include "Entities/ParticleSystemEntity.h"
 #include "Screens/Level/LevelScreen.h"
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Screens/Level/PlayField/PlayField.h"
@@ -76,8 +77,10 @@ void RegisterPlayField(lua_State* L) {
             .def("IsIgnoredOnTestPoint", &PlayField::IsIgnoredOnTestPoint)
             .def("Go", &Go)
             .def("Stop", &Stop)
+            .def("ShowWrongObjectEffect", &PlayField::ShowWrongObjectEffect)
             .def("GetTimer", &PlayField::GetTimer)
             .def("GetToolName", &PlayField::GetToolName)
+            .def("ShowParticleLine", &PlayField::ShowParticleLine)
             .def("GetOldToolX", &PlayField::GetOldToolX)
             .def("GetOldToolY", &PlayField::GetOldToolY)
             .def("GainFocus", &GainFocus)

@@ -652,7 +652,8 @@ TEST_F(PlayFieldTest, TheScriptClass) {
     EXPECT_EQ(findable[0], key);
     EXPECT_EQ(Global("seen"), 1);
     EXPECT_FALSE(field->HasNoFindableObjects());
-    EXPECT_FALSE(field->ShowHint());
+    // The smoke goes to the one findable object.
+    EXPECT_TRUE(field->ShowHint());
     host->DoString("GetFindableObjects = nil");
 
     // Going: the scene's free callback and the row; "play_field" names nothing afterwards.
