@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstddef>
 #include <cstdio>
@@ -64,6 +67,16 @@ struct GlExtensions {
                CheckFramebufferStatus && BlitFramebuffer;
     }
 };
+
+// A software driver (Mesa's llvmpipe) takes the memory for a frame's batches and state changes
+// from the heap, a block at every texture switch, and frees it once the frame is drawn. glibc
+// would hand that freed top of the heap back to the kernel at once, and the next frame would
+// fault every page of it in again; keep that much freed heap for reuse instead.
+void KeepFreedHeapForNextFrame() {
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
 
 GLenum GlBlendFactor(int factor) {
     switch (factor) {
@@ -260,6 +273,7 @@ bool SdlGlBackend::Open(const WindowConfig& config) {
         Close();
         return false;
     }
+    KeepFreedHeapForNextFrame();
     if (!m_gl.LoadAll()) {
         SDL_Log("OpenGL multitexturing is not available");
         Close();
