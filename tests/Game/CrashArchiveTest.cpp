@@ -113,7 +113,7 @@ protected:
         const size_t earlier = CountOf(ReadFile(storage / "Log.html"), kFirstLogoRow);
         Spawn();
         if (child <= 0) return Start::Failed;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         int status = 0;
         while (std::chrono::steady_clock::now() < end) {
             if (CountOf(ReadFile(storage / "Log.html"), kFirstLogoRow) > earlier) return Start::Running;
