@@ -47,6 +47,8 @@ public:
     // Takes an entity that is being deleted out of every list (all, pending, render list, focus
     // stack). The entity's destructor calls it, so one freed elsewhere (by Lua's collector) leaves
     // nothing behind; a focused screen leaving the stack hands the focus on, as in the purge.
+    // It also hands a live entity to another owner: the manager no longer updates, draws or
+    // deletes it.
     void ForgetEntity(CEntity* entity);
 
     // Whether the entity is in the list of all entities or waiting to join it. Compares addresses

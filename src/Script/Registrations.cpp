@@ -10,6 +10,7 @@
 #include "Entities/AutoRegisterEntity.h"
 #include "Entities/ButtonExEntity.h"
 #include "Entities/CompositionElement.h"
+#include "Entities/CompositionSequence.h"
 #include "Entities/ParticleSystemEntity.h"
 #include "Entities/RenderClipper.h"
 #include "Entities/ScreenEntity.h"
@@ -66,6 +67,7 @@ const ScriptRegistration kRegistrations[] = {
     {"RegisterCParticleSystemEntity", &RegisterCParticleSystemEntity},
     {"RegisterRenderClipper", &RegisterRenderClipper},
     {"RegisterCompositionElement", &RegisterCompositionElement},
+    {"RegisterCompositionSequence", &RegisterCompositionSequence},
     {"RegisterSoundEntity", &RegisterSoundEntity},
     {"RegisterCreditsText", &RegisterCreditsText},
 };

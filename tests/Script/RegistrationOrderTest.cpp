@@ -120,6 +120,7 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
         {"CParticleSystemEntity", "RegisterCParticleSystemEntity"},
         {"hgeParticleSystem", "RegisterGameManagerBindings"},
         {"CRenderClipper", "RegisterRenderClipper"}, {"CompositionElement", "RegisterCompositionElement"},
+        {"CompositionSequence", "RegisterCompositionSequence"},
     };
     for (const auto& entry : expected) {
         ASSERT_TRUE(rowOf.count(entry.first)) << entry.first;
@@ -147,13 +148,15 @@ TEST(RegistrationOrderTest, EveryBaseIsRegisteredBeforeTheClassesDerivedFromIt) 
     EXPECT_EQ(classes["SoundEntity"], std::vector<std::string>{"CEntity"});
     EXPECT_TRUE(classes["CRenderClipper"].empty());
     EXPECT_EQ(classes["CompositionElement"], std::vector<std::string>{"CEntity"});
+    EXPECT_EQ(classes["CompositionSequence"], std::vector<std::string>({"CompositionElement", "CRenderClipper"}));
     // No script base, and no other class names it as one.
     EXPECT_TRUE(classes["ScreenEntity"].empty());
     for (const auto& entry : classes)
         for (const std::string& base : entry.second) EXPECT_NE(base, "ScreenEntity") << entry.first;
     for (const char* function : {"CreateAnimationByTextureName", "CreateAnimationEntity", "GetAnimation",
                                  "CreateAnimation", "CreateAnimationByPath", "ChangeTextureRect",
-                                 "CreateSoundEntity", "CreateCompositionElement"}) {
+                                 "CreateSoundEntity", "CreateCompositionElement",
+                                 "CreateCompositionSequence"}) {
         lua_getglobal(L, function);
         EXPECT_TRUE(lua_isfunction(L, -1)) << function;
         lua_pop(L, 1);
