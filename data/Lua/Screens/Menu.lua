@@ -17,6 +17,54 @@ MenuScreen.firstButtonY = 330
 MenuScreen.buttonStep = 66
 MenuScreen.escapeKey = 27
 
+-- A composition beside the title: five small stars on a ring around a large one, all carried by
+-- the sequence, which turns once in its four seconds while the stars pulse and twinkle.
+-- Effector tracks: 3 angle, 4 opacity, 5 scale; mode 4 loops.
+MenuScreen.starRays = 5
+MenuScreen.starRadius = 42
+
+function MenuScreen.BuildStar(screen)
+    local figure = CreateCompositionSequence()
+    figure:SetName("MenuStar")
+    figure:SetXY(830, 150)
+    figure:SetZ(1)
+    figure:SetDuration(4)
+    figure:SetCyclic(true)
+    local turn = figure:GetEffector()
+    turn:SetKey(3, 0, 0)
+    turn:SetKey(3, 4, 2 * math.pi)
+    turn:SetMode(4)
+
+    local core = CreateCompositionElement("data/Images/star.png")
+    core:SetName("core")
+    core:SetHotSpot(16, 16)
+    core:SetParentElement(figure)
+    figure:AddElement(core)
+    local pulse = core:GetEffector()
+    pulse:SetKey(5, 0, 1.4)
+    pulse:SetKey(5, 2, 1.8)
+    pulse:SetKey(5, 4, 1.4)
+
+    for ray = 1, MenuScreen.starRays do
+        local angle = 2 * math.pi * (ray - 1) / MenuScreen.starRays
+        local star = CreateCompositionElement("data/Images/star.png")
+        star:SetName("ray" .. ray)
+        star:SetHotSpot(16, 16)
+        star:SetXY(MenuScreen.starRadius * math.sin(angle), -MenuScreen.starRadius * math.cos(angle))
+        star:SetScale(0.6)
+        star:SetParentElement(figure)
+        figure:AddElement(star)
+        local twinkle = star:GetEffector()
+        twinkle:SetKey(4, 0, 1)
+        twinkle:SetKey(4, 2, 0.35)
+        twinkle:SetKey(4, 4, 1)
+    end
+
+    -- Attached, the screen's entity tree holds it: it fades and dies with the menu.
+    figure:AttachTo(screen)
+    figure:Play()
+end
+
 function OnSceneLoad(screen)
     MenuScreen.screen = screen
 
@@ -35,6 +83,8 @@ function OnSceneLoad(screen)
     subtitle:SetXY(512, 205)
     subtitle:SetZ(1)
     subtitle:AttachTo(screen)
+
+    MenuScreen.BuildStar(screen)
 
     for index, entry in ipairs(MenuScreen.buttons) do
         -- The screen is the buttons' listener: their presses come back as OnButtonPress.
