@@ -267,6 +267,58 @@ TEST_F(CompositionSequenceTest, ElementsAreDrawnLastToFirstAtTheSequencesOpacity
     }
 }
 
+TEST_F(CompositionSequenceTest, TheClipRectangleLimitsEveryElementAndIsClearedAfterThem) {
+    CCompositionSequence* sequence = Sequence();
+    sequence->AddElement(Element("a", 10));
+    sequence->AddElement(Element("b", 20));
+    sequence->Play();
+    Update(0);
+    const auto scissorCalls = [&] {
+        int calls = 0;
+        for (const auto& call : hge.backend().Calls()) calls += call.kind == Video::NullBackend::Call::Scissor;
+        return calls;
+    };
+    Draw();
+    const int without = scissorCalls();
+    for (const auto& batch : hge.Batches()) EXPECT_FALSE(batch.scissor);
+
+    sequence->SetClippingRect(10.7f, 20.2f, 100.9f, 50.5f);
+    Draw();
+    ASSERT_FALSE(hge.Batches().empty());
+    for (const auto& batch : hge.Batches()) {
+        EXPECT_TRUE(batch.scissor);
+        EXPECT_EQ(10, batch.scissorX);
+        EXPECT_EQ(100, batch.scissorW);
+        EXPECT_EQ(50, batch.scissorH);
+    }
+    EXPECT_GT(scissorCalls(), without);
+    // After the last element the whole target is given back.
+    const auto& calls = hge.backend().Calls();
+    auto last = std::find_if(calls.rbegin(), calls.rend(),
+                             [](const Video::NullBackend::Call& c) { return c.kind == Video::NullBackend::Call::Scissor; });
+    auto lastDraw = std::find_if(calls.rbegin(), calls.rend(),
+                                 [](const Video::NullBackend::Call& c) { return c.kind == Video::NullBackend::Call::Draw; });
+    ASSERT_TRUE(last != calls.rend());
+    EXPECT_EQ(0, last->a);
+    EXPECT_TRUE(last < lastDraw);  // reverse iterators: nearer the end
+}
+
+TEST_F(CompositionSequenceTest, ItsOwnLifeTimeWindowShowsAndHidesTheWholeSequence) {
+    CCompositionSequence* sequence = Sequence();
+    sequence->AddElement(Element("a"));
+    sequence->SetDuration(10);
+    sequence->GetEffector()->SetLifeTime(0.2f, 0.5f);
+    sequence->GetEffector()->SetAnimationTime(10);
+    sequence->Play();
+    Update(0);
+    EXPECT_FALSE(sequence->IsInRenderList());
+    EXPECT_TRUE(Draw().empty());
+    Frame(0.25f);
+    EXPECT_EQ(1u, Draw().size());
+    Frame(0.5f);
+    EXPECT_TRUE(Draw().empty());
+}
+
 TEST_F(CompositionSequenceTest, PauseHoldsTheTimelineAndResumeOnARunningSequenceIsPlay) {
     CCompositionSequence* sequence = Sequence();
     sequence->SetDuration(10);
