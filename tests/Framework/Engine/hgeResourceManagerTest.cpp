@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 
 #include "Framework/Engine/hgeAnimation.h"
 #include "Framework/Engine/hgeParticleSystem.h"
@@ -543,12 +544,15 @@ TEST_F(hgeResourceManagerTest, SampleScriptHasTheCursorInGroupOne) {
     ASSERT_NE(star, nullptr);
     EXPECT_NE(star->GetTexture(), 0u);
     EXPECT_EQ(star->GetWidth(), 32.0f);
-    for (const char* name : {"Smoke", "Tail"}) {
+    // The hint smoke and the found object's sparks, each with its own particle sprite.
+    const std::pair<const char*, const char*> systems[] = {{"Smoke", "SmokeParticle"}, {"Tail", "ObjectPickParticle"}};
+    for (const auto& [name, sprite] : systems) {
         SCOPED_TRACE(name);
         hgeParticleSystem* system = manager->GetParticleSystem(name);
         ASSERT_NE(system, nullptr);
         EXPECT_GT(system->info.nEmission, 0);
-        EXPECT_EQ(system->info.sprite, manager->GetSprite("SmokeParticle"));
+        ASSERT_NE(manager->GetSprite(sprite), nullptr);
+        EXPECT_EQ(system->info.sprite, manager->GetSprite(sprite));
     }
     EXPECT_TRUE(manager->Precache(0));
     EXPECT_FALSE(engine.LogContains("Particle system")) << engine.LogText();
