@@ -47,11 +47,11 @@ TEST(SoundGeneratorTest, SampleSoundsAreReproducible) {
             << "differs from the script's output";
     }
     // Nothing the script writes is left out of the lists above.
-    for (const auto& entry : fs::recursive_directory_iterator(root / "data"))
-        if (entry.is_regular_file())
-            EXPECT_NE(std::find(files.begin(), files.end(), fs::relative(entry.path(), root / "data").string()),
-                      files.end())
-                << entry.path();
+    for (const auto& entry : fs::recursive_directory_iterator(root / "data")) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_NE(std::find(files.begin(), files.end(), fs::relative(entry.path(), root / "data").string()), files.end())
+            << entry.path();
+    }
     fs::remove_all(root);
 }
 
