@@ -131,11 +131,12 @@ void BSplineCurve(const std::vector<hgeVector>& controls, int order, int resolut
         samples.push_back(controls.back());
         return;
     }
-    const int range = n - order + 2;
-    if (order < 1 || range <= 0) {
+    // The order is checked first: a very negative one would overflow the range.
+    if (order < 1 || n - order + 2 <= 0) {
         samples.insert(samples.end(), controls.begin(), controls.end());
         return;
     }
+    const int range = n - order + 2;
     const std::vector<int> knots = BSplineKnots(n, order);
     const double step = static_cast<double>(range) / (resolution - 1);
     double v = 0;

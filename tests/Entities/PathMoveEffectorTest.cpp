@@ -2,6 +2,7 @@
 // straight and B-spline paths, how the speed changes, and how cyclic and stopping paths end.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <unistd.h>
 
@@ -196,6 +197,7 @@ TEST_F(PathMoveEffectorTest, CurvesWithoutAParameterRangeFallBack) {
     } cases[] = {
         {"fewer points than the order", {{0, 0}, {10, 0}, {10, 10}}, 64, 4, {{0, 0}, {10, 0}, {10, 10}}},
         {"order 0", {{0, 0}, {10, 0}}, 64, 0, {{0, 0}, {10, 0}}},
+        {"the lowest order", {{0, 0}, {10, 0}}, 64, INT_MIN, {{0, 0}, {10, 0}}},
         {"resolution 1", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1, 4, {{0, 10}}},
         {"resolution 0", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 0, 4, {{0, 10}}},
         {"resolution -5", {{1, 2}}, -5, 4, {{1, 2}}},
