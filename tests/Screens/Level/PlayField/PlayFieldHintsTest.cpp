@@ -19,6 +19,7 @@
 #include "Entities/AutoRegisterAnimationEffector.h"
 #include "Entities/ParticleSystemEntity.h"
 #include "Entities/PathMoveEffector.h"
+#include "Entities/SpriteExEntity.h"
 #include "Framework/Engine/hgeAnimation.h"
 #include "Framework/Engine/hgeParticleSystem.h"
 #include "Framework/Engine/hgeResourceManager.h"
@@ -163,6 +164,20 @@ TEST_F(PlayFieldHintsTest, WithoutFindableObjectsTheAdditionalNamesAreUsedSorted
     }
     // The seeds reach more than one of them, so the order is what was checked.
     EXPECT_GT(chosen.size(), 1u);
+}
+
+TEST_F(PlayFieldHintsTest, ThePanelsHintButtonLightsTheCigarOnlyForAHintGiven) {
+    CPanel* panel = level->GetPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->ButtonPress("Hint");
+    EXPECT_EQ(Journal(), "findable A,B,C,D; additional");
+    EXPECT_FALSE(panel->GetCigar()->IsVisible());
+
+    host->DoString("findable = {'D'}");
+    panel->ButtonPress("Hint");
+    EXPECT_EQ(Journal(), "findable A,B,C,D; additional; cigar; press Hint");
+    EXPECT_TRUE(panel->GetCigar()->IsVisible());
+    EXPECT_EQ(HintTarget(), "D");
 }
 
 TEST_F(PlayFieldHintsTest, NothingToHintLaunchesNothing) {
