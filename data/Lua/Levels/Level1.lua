@@ -142,9 +142,21 @@ function OnObjectWasFound(object)
     Log("Level1: found " .. object:GetName())
 end
 
+-- The finished list stays on the panel for a few seconds before the menu comes back.
+L1.menuDelay = 4
+
 function OnAllItemsFound()
     L1.allFound = L1.allFound + 1
     Log("Level1: every object is found")
+    -- On the level's own timer, so the call dies with the level should it close first.
+    Timer("Level1BackToMenu", L1.menuDelay, play_field:GetLevelScreen():GetTimer())
+end
+
+-- The menu opens over the level, which fades out under it.
+function Level1BackToMenu()
+    Log("Level1: back to the menu")
+    play_field:GetLevelScreen():ScreenDestroy()
+    load_screen("data/Lua/Screens/Menu.lua")
 end
 
 function DefaultOnMetaObjectWillBeFound(object)
