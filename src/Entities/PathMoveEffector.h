@@ -28,8 +28,8 @@ public:
     // resolution below 1 is taken as 1.
     PathMoveEffector(int smoothType, bool cyclic, bool joinEnds, int resolution, float velocity,
                      float acceleration, int order);
-    // The settings and points of a path description; a file that is missing or broken is logged
-    // and leaves the defaults with no points.
+    // The settings and points of a path description. A missing file is logged and leaves the
+    // defaults with no points; a broken one is logged and keeps what was read before the fault.
     explicit PathMoveEffector(const std::string& fileName);
     ~PathMoveEffector() override;
 
