@@ -1,10 +1,13 @@
 #include "Entities/CompositionElement.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Entities/Animation.h"
+#include "Entities/CompositionSequence.h"
 #include "Entities/EntityColor.h"
 #include "Framework/CEngine.h"
+#include "Framework/EntityManager.h"
 #include "Framework/GameLog.h"
 #include "Framework/RenderContext.h"
 
@@ -38,6 +41,12 @@ CCompositionElement::CCompositionElement(CAnimation* animation)
 }
 
 CCompositionElement::~CCompositionElement() {
+    // Links may reach across sequences (or from elements of none): none may point here after.
+    for (CCompositionElement* child : m_matrixChildren) {
+        child->m_parentElement = nullptr;
+        child->m_elementFlags |= kTransformDirty;
+    }
+    SetParentElement(nullptr);
     delete m_animation;
     delete m_effector;
 }
@@ -66,7 +75,7 @@ void CCompositionElement::UpdateTransform() {
 }
 
 void CCompositionElement::UpdateOwnTransform(long long frame) {
-    const bool parentChanged = m_parentElement && m_parentElement->m_lastFrame == frame;
+    const bool parentChanged = m_parentElement && m_parentElement->m_worldFrame != m_parentWorldFrame;
     const float x = GetScrXUnrotated();
     const float y = GetScrYUnrotated();
     const float scaleX = GetScrScaleX();
@@ -91,8 +100,12 @@ void CCompositionElement::UpdateOwnTransform(long long frame) {
         if (!parentChanged) return;
     }
     m_worldMatrix = m_localMatrix;
-    if (m_parentElement) m_worldMatrix.Multiply(m_parentElement->m_worldMatrix);
+    if (m_parentElement) {
+        m_worldMatrix.Multiply(m_parentElement->m_worldMatrix);
+        m_parentWorldFrame = m_parentElement->m_worldFrame;
+    }
     m_lastFrame = frame;
+    m_worldFrame = frame;
     if (!m_animation) return;
     m_quad = SpriteQuad::Of(*m_animation);
     const float width = m_animation->GetWidth();
@@ -108,7 +121,14 @@ void CCompositionElement::UpdateOwnTransform(long long frame) {
     m_worldMatrix.TransformQuad(m_quad);
 }
 
+bool CCompositionElement::LeaveRenderListWhenHeld() {
+    if (!IsInRenderList() || !CCompositionSequence::GetOwner(this)) return false;
+    if (EntityManager* manager = GetEntityManager()) manager->RemoveFromRenderList(this);
+    return true;
+}
+
 void CCompositionElement::Render() {
+    if (LeaveRenderListWhenHeld()) return;
     UpdateTransform();
     if (!m_animation) return;
     // The element's own opacity: the sequence hands down its own through the inherited factor.
@@ -169,8 +189,18 @@ bool CCompositionElement::SetParentElement(CCompositionElement* parent) {
             return false;
         }
     }
+    if (parent == m_parentElement) return true;
+    if (m_parentElement) {
+        std::vector<CCompositionElement*>& siblings = m_parentElement->m_matrixChildren;
+        auto at = std::find(siblings.begin(), siblings.end(), this);
+        if (at != siblings.end()) {
+            *at = siblings.back();
+            siblings.pop_back();
+        }
+    }
+    if (parent) parent->m_matrixChildren.push_back(this);
     // A new parent moves the element even when neither its own values nor the parent's change.
-    if (parent != m_parentElement) m_elementFlags |= kTransformDirty;
+    m_elementFlags |= kTransformDirty;
     m_parentElement = parent;
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Entities/AnimationEffectorEx.h"
 #include "Framework/AffineMatrix.h"
@@ -72,6 +73,12 @@ public:
     const AffineMatrix& GetLocalMatrix() const { return m_localMatrix; }
     const hgeQuad& GetQuad() const { return m_quad; }
 
+protected:
+    // A held element is drawn by its sequence alone: when the manager's render list reaches it
+    // (an attach or a visibility change put it back there), it leaves the list; answers whether
+    // that was the case.
+    bool LeaveRenderListWhenHeld();
+
 private:
     enum { kBlendColor = 1, kTransformDirty = 2 };
 
@@ -90,6 +97,12 @@ private:
     float m_hotX = 0;
     float m_hotY = 0;
     long long m_lastFrame = -1;
+    // The frame the world matrix was last made in, and the parent's at that time: a parent that
+    // moved in a frame this element was not drawn in still carries it when it is drawn again.
+    long long m_worldFrame = -1;
+    long long m_parentWorldFrame = -1;
+    // The elements hanging on this one, which lose their parent when it is deleted.
+    std::vector<CCompositionElement*> m_matrixChildren;
     AffineMatrix m_worldMatrix;
     AffineMatrix m_localMatrix;
     float m_inheritedOpacity = 1.0f;

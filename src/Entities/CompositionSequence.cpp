@@ -243,6 +243,7 @@ void CCompositionSequence::UpdateElements(float dt) {
 }
 
 void CCompositionSequence::Render() {
+    if (LeaveRenderListWhenHeld()) return;
     ResolveParentLinks();
     UpdateTransform();
     if (WasTransformUpdatedThisFrame())

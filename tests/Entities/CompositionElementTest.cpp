@@ -207,6 +207,52 @@ TEST_F(CompositionElementTest, AParentElementCarriesItsChildrenInTheSameFrame) {
     EXPECT_NEAR(quads[0].v[0].y, 110, 1e-3);
 }
 
+TEST_F(CompositionElementTest, AChildNotDrawnWhileItsParentMovedFollowsItWhenDrawnAgain) {
+    CCompositionElement* parent = Make();
+    CCompositionElement* child = Make(10, 10);
+    parent->SetXY(100, 100);
+    child->SetXY(10, 0);
+    ASSERT_TRUE(child->SetParentElement(parent));
+    ASSERT_EQ(Draw({child, parent}).size(), 2u);
+
+    // The parent moves in a frame the child sits out (hidden by its window, say), then stays.
+    NextFrame();
+    parent->SetX(300);
+    ASSERT_EQ(Draw({parent}).size(), 1u);
+    for (int frame = 0; frame < 2; ++frame) {
+        NextFrame();
+        EXPECT_FLOAT_EQ(Corners(child)[0].x, 310) << frame;
+    }
+}
+
+TEST_F(CompositionElementTest, AnElementThatDiesTakesItsChildrensLinksWithIt) {
+    CCompositionElement* child = Make(10, 10);
+    CCompositionElement* grandchild = Make(10, 10);
+    child->SetXY(10, 0);
+    grandchild->SetXY(0, 5);
+    ASSERT_TRUE(grandchild->SetParentElement(child));
+    {
+        CCompositionElement parent(new CAnimation(CAnimation::TextureHandle(), 1, 10.0f, 0, 0, 20, 20));
+        parent.SetXY(100, 100);
+        ASSERT_TRUE(child->SetParentElement(&parent));
+        ASSERT_EQ(Draw({grandchild, child}).size(), 2u);
+        EXPECT_FLOAT_EQ(Corners(grandchild)[0].x, 110);
+    }
+    EXPECT_EQ(child->GetParentElement(), nullptr);
+    EXPECT_EQ(grandchild->GetParentElement(), child);
+    NextFrame();
+    const std::vector<DrawnQuad> quads = Draw({grandchild, child});
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_FLOAT_EQ(quads[0].v[0].x, 10);
+    EXPECT_FLOAT_EQ(quads[0].v[0].y, 5);
+    EXPECT_FLOAT_EQ(quads[1].v[0].x, 10);
+
+    // A child that goes first leaves nothing behind in its parent.
+    elements.erase(elements.begin() + 1);
+    NextFrame();
+    EXPECT_EQ(Draw({child}).size(), 1u);
+}
+
 TEST_F(CompositionElementTest, AParentThatWouldCloseALoopIsRefusedAndLogged) {
     GetGameLog()->SetPath(hge.Path("Log.html"));
     GetGameLog()->WriteHeader();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -427,6 +428,67 @@ TEST_F(CompositionSequenceTest, AnAdoptedElementLeavesTheManagerAndIsUpdatedDraw
     sequence->Destroy();
     Update(0);
     EXPECT_EQ(before, TessikFramework::CCountBase::GetCount());
+}
+
+TEST_F(CompositionSequenceTest, AHeldElementBackInTheRenderListBeforeItsSequenceIsStillDrawnOnce) {
+    struct Case {
+        const char* name;
+        bool nested;     // a sequence of one element inside the held one, else a plain element
+        bool attach;     // attached to the stage, else shown again
+    };
+    for (const Case& c : {Case{"element shown", false, false}, Case{"element attached", false, true},
+                          Case{"nested sequence shown", true, false}}) {
+        SCOPED_TRACE(c.name);
+        CCompositionSequence* sequence = Sequence();
+        CCompositionElement* held = Element("held", 10);
+        if (c.nested) {
+            auto* inner = new CCompositionSequence();
+            inner->AddElement(held);
+            inner->Play();
+            held = inner;
+        }
+        // Below the sequence: the render list reaches it first.
+        held->SetZ(-1);
+        ASSERT_TRUE(sequence->AddElement(held));
+        sequence->Play();
+        Update(0);
+        ASSERT_EQ(1u, Draw().size());
+        if (c.attach)
+            held->AttachTo(stage);
+        else
+            held->Show();
+        EXPECT_EQ(1u, Draw().size());
+        EXPECT_FALSE(held->IsInRenderList());
+        EXPECT_EQ(1u, Draw().size());
+        sequence->Destroy();
+        Update(0);
+    }
+}
+
+TEST_F(CompositionSequenceTest, AMatrixLinkIntoASequenceThatDiesGoesWithIt) {
+    CCompositionSequence* keeps = Sequence();
+    CCompositionSequence* dies = Sequence();
+    CCompositionElement* hand = Element("hand", 10);
+    CCompositionElement* arm = Element("arm", 100);
+    keeps->AddElement(hand);
+    dies->AddElement(arm);
+    ASSERT_TRUE(hand->SetParentElement(arm));
+    // An element of no sequence may hang on one too.
+    std::unique_ptr<CCompositionElement> loose(Element("loose", 5));
+    ASSERT_TRUE(loose->SetParentElement(dies));
+    keeps->SetDuration(10);
+    keeps->Play();
+    dies->Play();
+    Update(0);
+    ASSERT_EQ(2u, Draw().size());
+
+    dies->Destroy();
+    Update(0);
+    EXPECT_EQ(nullptr, hand->GetParentElement());
+    EXPECT_EQ(nullptr, loose->GetParentElement());
+    const std::vector<DrawnQuad> quads = Draw();
+    ASSERT_EQ(1u, quads.size());
+    EXPECT_FLOAT_EQ(10, Left(quads[0]));
 }
 
 TEST_F(CompositionSequenceTest, AnElementHasOneSequenceAndNoSequenceHoldsItsOwnHolder) {
