@@ -24,6 +24,7 @@
 #include "Entities/SpriteExEntity.h"
 #include "Entities/TextEntity.h"
 #include "Framework/AudioManager.h"
+#include "Framework/CountBase.h"
 #include "Framework/MusicTrack.h"
 #include "Framework/SoundTrack.h"
 #include "Framework/StringManager.h"
@@ -42,6 +43,10 @@
 #include "Support/RunProgram.h"
 #include "Support/ScriptedPlayer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace fs = std::filesystem;
 using TessikFramework::CEntity;
 
@@ -56,6 +61,13 @@ const char kIntro[] = "data/Lua/Screens/Intro.lua";
 const char kMenu[] = "data/Lua/Screens/Menu.lua";
 const char kCredits[] = "data/Lua/Screens/Credits.lua";
 const char kDialog[] = "data/Lua/Screens/DialogYesNo.lua";
+
+// A desktop larger than the game's screen, whatever machine runs the test: no forced full screen.
+bool WideDesktop(int& width, int& height) {
+    width = 1920;
+    height = 1200;
+    return true;
+}
 
 // Virtual keys.
 constexpr int kSpace = 0x20;
@@ -150,20 +162,22 @@ private:
 };
 
 void Play::Logos() {
-    // Each logo stays 3 s unless a key or a button is pressed (Input_GetKey sees both).
+    // Each logo stays 3 s unless a key or a button is pressed (Input_GetKey sees both); a logo
+    // made within a frame is first updated in the next one.
+    const auto stays = [this](const std::string& next, double from, const std::string& what) {
+        if (!Check(p.WaitFor([&] { return OnScreen(next); }, 4), next + " follows " + what)) return;
+        const double stayed = p.VirtualSeconds() - from;
+        Check(stayed > 3.0 && stayed < 3.1, what + " stays 3 s, not " + std::to_string(stayed));
+    };
     Check(OnScreen("VantorLogo"), "the first logo at the first frame");
-    double shown = p.VirtualSeconds();
-    if (!Reach("DistrLogo", 4)) return;
-    Check(p.VirtualSeconds() - shown >= 3.0, "the first logo stays 3 s");
+    stays("DistrLogo", p.VirtualSeconds(), "the first logo");
     Note("logo DistrLogo");
     p.Seconds(0.5);
-    // The third logo is made in the frame of the press.
-    shown = p.VirtualSeconds();
+    const double pressed = p.VirtualSeconds();
     p.Click(512, 384);
     Check(OnScreen("DalmorLogo"), "a click skips the second logo at once");
     Note("logo DalmorLogo");
-    Check(p.WaitFor([&] { return OnScreen("Skellan2Logo"); }, 4), "the loading screen after the third logo");
-    Check(p.VirtualSeconds() - shown >= 3.0, "the third logo stays 3 s");
+    stays("Skellan2Logo", pressed, "the third logo");
 }
 
 void Play::Loading(const std::string& next) {
@@ -323,7 +337,11 @@ void Play::FindEverything(LevelScreen* level) {
 }
 
 void Play::Level1() {
-    if (!Reach(kMenu, 2) || !PressButton(Screen(), "Play")) return;
+    if (!Reach(kMenu, 2)) return;
+    // Whatever the screen before it left has faded out and gone by then.
+    p.Seconds(1);
+    const int32_t menuEntities = TessikFramework::CCountBase::GetCount();
+    if (!PressButton(Screen(), "Play")) return;
     Check(SoundPlays("MenuButtonClick") > 0, "the menu button clicks");
     if (!Check(p.WaitFor([&] { return Level() != nullptr; }, 0.5), "Play opens the level")) return;
     LevelScreen* level = Level();
@@ -359,6 +377,12 @@ void Play::Level1() {
     if (!Check(p.WaitFor([&] { return OnScreen(kMenu); }, 10), "the level goes back to the menu")) return;
     Note("menu");
     Check(p.WaitFor([&] { return Level() == nullptr; }, 2), "the level closes");
+    p.Seconds(1);
+    // The level's entities, effects and flights all went with it.
+    const int32_t entities = TessikFramework::CCountBase::GetCount();
+    Check(entities == menuEntities, "the menu after the level has " + std::to_string(entities) +
+                                        " live entities, before it " + std::to_string(menuEntities));
+    Check(app->IsCustomCursorVisible() && app->IsSystemMousePosEnabled(), "the cursor is the player's again");
 }
 
 void Play::Credits() {
@@ -476,6 +500,7 @@ protected:
         fs::remove_all(report);
         const int status = TestSupport::RunInChild([&] {
             if (::chdir(game.c_str()) != 0) ::_exit(120);
+            CApplication::SetDesktopSizeQuery(&WideDesktop);
             std::srand(kRandSeed);
             Findings found;
             TestSupport::ScriptedPlayer player(kFrameMs);
@@ -501,6 +526,10 @@ protected:
                     (session.*play)();
                     found.journal.push_back("frames " + std::to_string(p.FramesRun()));
                 });
+#if defined(__SANITIZE_ADDRESS__)
+            // The child ends with _exit, which skips the leak check at exit.
+            if (__lsan_do_recoverable_leak_check()) found.failures.push_back("memory leaked");
+#endif
             fs::create_directories(report);
             WriteLines(report / "failures", found.failures);
             WriteLines(report / "journal", found.journal);

@@ -11,8 +11,10 @@
 //                                p.WaitFor([] { return ...; }, 5);
 //                            });
 //
-// Input reaches the engine at the start of the next frame. When the script ends while the
-// program still runs, the player asks the window to close on every frame until the loop ends.
+// Input reaches the engine at the start of the next frame. Each sleep of the engine counts as a
+// frame, so a play that loses the window's focus (frames suspended) counts its sleeps. When the
+// script ends while the program still runs, the player asks the window to close on every frame
+// until the loop ends.
 #pragma once
 
 #include <condition_variable>
