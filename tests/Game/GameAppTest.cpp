@@ -31,6 +31,10 @@
 #include "Support/ScriptLog.h"
 #include "Support/TestImages.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -130,6 +134,10 @@ protected:
                 findings.lines.push_back("Init answered false");
             static_cast<CRefCounter*>(app)->DeleteThis();
             if (after) after(findings);
+#if defined(__SANITIZE_ADDRESS__)
+            // The child ends with _exit, which skips the leak check at exit.
+            if (__lsan_do_recoverable_leak_check()) findings.lines.push_back("memory leaked");
+#endif
             std::ofstream out(report, std::ios::binary);
             for (const std::string& line : findings.lines) out << line << "\n";
             out << kDone;
