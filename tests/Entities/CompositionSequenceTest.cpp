@@ -419,7 +419,7 @@ TEST_F(CompositionSequenceTest, AnAdoptedElementLeavesTheManagerAndIsUpdatedDraw
     EXPECT_NEAR(25, adopted->GetX(), 1e-3);  // one step of 0.25 s, not two
     EXPECT_NEAR(0.25f, adopted->GetEffector()->GetCurrentTime(), 1e-6);
 
-    // Showing or attaching an element again does not bring it back into the render list.
+    // Shown or attached again, an element is still drawn once a frame, by the sequence.
     adopted->Show();
     pending->AttachTo(stage);
     EXPECT_EQ(2u, Draw().size());
