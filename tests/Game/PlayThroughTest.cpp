@@ -25,6 +25,7 @@
 #include "Entities/TextEntity.h"
 #include "Framework/AudioManager.h"
 #include "Framework/CountBase.h"
+#include "Framework/EntityManager.h"
 #include "Framework/MusicTrack.h"
 #include "Framework/SoundTrack.h"
 #include "Framework/StringManager.h"
@@ -83,8 +84,8 @@ struct Findings {
 // The play of one start, run on the player's thread inside the child.
 class Play {
 public:
-    Play(TestSupport::ScriptedPlayer& player, GameApp* app, Findings& findings)
-        : p(player), app(app), out(findings) {}
+    Play(TestSupport::ScriptedPlayer& player, GameApp* app, Findings& findings, const fs::path& playersFile)
+        : p(player), app(app), out(findings), playersFile(playersFile) {}
 
     void FirstRun();
     void SecondRun();
@@ -145,6 +146,21 @@ private:
         return nullptr;
     }
 
+    // Every text on show as its file gives it, without the carriage returns of CR LF files.
+    void CheckTexts(const std::string& where) {
+        std::vector<CEntity*> entities = app->GetEntityManager()->GetEntities();
+        int texts = 0;
+        for (size_t i = 0; i < entities.size(); ++i) {
+            for (CEntity* child : entities[i]->GetChildren()) entities.push_back(child);
+            if (auto* text = dynamic_cast<CTextEntity*>(entities[i])) {
+                ++texts;
+                Check(text->GetText().find('\r') == std::string::npos, where + ": text '" + text->GetText() + "'");
+            }
+            if (entities.size() > 100000) break;  // a cycle would be a fault of its own
+        }
+        Check(texts > 0, where + " shows texts");
+    }
+
     void Logos();
     void Loading(const std::string& next);
     void Intro();
@@ -159,6 +175,7 @@ private:
     TestSupport::ScriptedPlayer& p;
     GameApp* app;
     Findings& out;
+    fs::path playersFile;  // the players' file in the storage folder
 };
 
 void Play::Logos() {
@@ -189,6 +206,7 @@ void Play::Loading(const std::string& next) {
     Check(OnScreen("Skellan2Logo") && !load->IsLoadingDone(), "a key during loading does nothing");
     if (!Check(p.WaitFor([&] { return load->IsLoadingDone(); }, 5), "the loading screen's prompt")) return;
     Check(load->GetPrompt()->GetText() == StringManager::Instance()->GetString("PRESS_ANY_KEY"), "the prompt's text");
+    CheckTexts("the loading screen");
     Check(MusicPlaying() == "music2", "the loading screen plays music2, not '" + MusicPlaying() + "'");
     p.Seconds(0.5);
     Note("key");
@@ -341,13 +359,17 @@ void Play::Level1() {
     // Whatever the screen before it left has faded out and gone by then.
     p.Seconds(1);
     const int32_t menuEntities = TessikFramework::CCountBase::GetCount();
+    const int clicks = SoundPlays("MenuButtonClick");
     if (!PressButton(Screen(), "Play")) return;
-    Check(SoundPlays("MenuButtonClick") > 0, "the menu button clicks");
+    Check(SoundPlays("MenuButtonClick") == clicks + 1, "the menu button clicks");
     if (!Check(p.WaitFor([&] { return Level() != nullptr; }, 0.5), "Play opens the level")) return;
     LevelScreen* level = Level();
     PlayField* field = level->GetPlayField();
     Check(p.WaitFor([&] { return level->GetOpacity() >= 1.0f && field->IsEnabled(); }, 2), "the level fades in");
     Note("level " + level->GetName());
+    // The wall above the shelf: nothing but the background lies there.
+    const float wallX = 600, wallY = 80;
+    Check(field->FindObjectByPos(wallX, wallY) == field->GetObject("Background"), "the wall is bare");
 
     // The key's task line shows the key's outline while the pointer is on it.
     CTextEntity* keyLine = level->GetTaskList()->GetLine("L1_KEY");
@@ -357,18 +379,14 @@ void Play::Level1() {
         p.MoveTo(keyLine->GetScrX() + 10, keyLine->GetScrY() + 3);
         p.Frames(2);
         Check(silhouette->IsVisible(), "the silhouette shows over its task line");
-        p.MoveTo(600, 300);
+        p.MoveTo(wallX, wallY);
         p.Frames(2);
         Check(!silhouette->IsVisible(), "the silhouette goes with the pointer");
     }
-    for (const CTask& task : level->GetTasks()) {
-        CTextEntity* line = level->GetTaskList()->GetLine(task.GetTextSingular());
-        Check(line && line->GetText().find('\r') == std::string::npos, "task line " + task.GetTextSingular());
-    }
+    for (const CTask& task : level->GetTasks())
+        Check(level->GetTaskList()->GetLine(task.GetTextSingular()) != nullptr, "task line " + task.GetTextSingular());
+    CheckTexts("the level");
 
-    // The wall above the shelf: nothing but the background lies there.
-    const float wallX = 600, wallY = 80;
-    Check(field->FindObjectByPos(wallX, wallY) == field->GetObject("Background"), "the wall is bare");
     WrongClicks(field, wallX, wallY);
     HintAndPause(level);
     FindEverything(level);
@@ -391,6 +409,7 @@ void Play::Credits() {
     if (!Reach(kCredits, 2)) return;
     Note("credits");
     p.Seconds(3);
+    CheckTexts("the credits");
     PressButton(Screen(), "Back");
     Check(Reach(kMenu, 2), "Back returns to the menu");
 }
@@ -400,6 +419,7 @@ void Play::ExitByMouse() {
     PressButton(Screen(), "Exit");
     if (!Reach(kDialog, 2)) return;
     Note("exit dialog");
+    CheckTexts("the exit dialog");
     PressButton(Screen(), "Yes");
     p.Seconds(1);
     Check(p.Ended(), "Yes ends the game");
@@ -422,6 +442,7 @@ void Play::FirstRun() {
     Note("intro");
     Intro();
     Check(MusicPlaying() == "music2", "the menu hears music2, not '" + MusicPlaying() + "'");
+    CheckTexts("the menu");
     Level1();
     Credits();
     ExitByMouse();
@@ -432,6 +453,9 @@ void Play::SecondRun() {
     Loading(kMenu);
     Note("menu");
     Check(MusicPlaying() == "music2", "the menu hears music2, not '" + MusicPlaying() + "'");
+    // Read at start-up; what is there after the exit is what the exit saved.
+    std::error_code error;
+    Check(fs::remove(playersFile, error), "the players' file is in the storage folder");
     ExitByKeys();
 }
 
@@ -522,7 +546,7 @@ protected:
                 [&](TestSupport::ScriptedPlayer& p) {
                     // Before the first frame: the run loop has just seeded from the clock.
                     app->GetHGE()->Random_Seed(kEngineSeed);
-                    Play session(p, app, found);
+                    Play session(p, app, found, Storage() / "users.xml");
                     (session.*play)();
                     found.journal.push_back("frames " + std::to_string(p.FramesRun()));
                 });
@@ -603,6 +627,8 @@ TEST_P(PlayThroughTest, TheWholeGameFromTheFirstLogoToTheExitAndASecondStartWith
     EXPECT_EQ(MissingInOrder(second.journal, {"loading", "key", "menu", "exit dialog"}), "")
         << ::testing::PrintToString(second.journal);
     EXPECT_EQ(ReadLines(storage / "app.log").back(), "----HINT: HGE is destroyed.");
+    EXPECT_NE(TestSupport::ReadWholeFile(storage / "users.xml").find("introSeen=\"1\""), std::string::npos)
+        << "the exit saves the players' file";
 
     // Neither start reported an error (a "Lua error: " is an Error row), and nothing in the data
     // failed to read but the sounds the sample game leaves out.
