@@ -78,7 +78,7 @@ GameApp::~GameApp() {
 }
 
 std::string GameApp::FindStorageFolder(const std::string& subPath, const std::string& fallback) {
-    // The design hands over "." and never uses it: the working folder is the empty path.
+    // "." is handed over but never used: the working folder is the empty path.
     (void)fallback;
     if (!IsVistaOrLater()) {
         const std::string folder = GetSpecialFolderPath(subPath, Platform::FolderAppData);
