@@ -161,6 +161,18 @@ private:
         Check(texts > 0, where + " shows texts");
     }
 
+    // Where a click reaches the object: its position, or a little off it where a hole or an
+    // object lying over it is in the way. False when nothing of it can be clicked.
+    static bool SpotOf(PlayField* field, CGameObject* object, float& x, float& y) {
+        for (int r = 0; r <= 24; r += 4)
+            for (int step = 0; step < (r ? 8 : 1); ++step) {
+                x = object->GetX() + r * std::cos(step * 0.785398f);
+                y = object->GetY() + r * std::sin(step * 0.785398f);
+                if (field->FindObjectByPos(x, y) == object) return true;
+            }
+        return false;
+    }
+
     void Logos();
     void Loading(const std::string& next);
     void Intro();
@@ -238,14 +250,23 @@ void Play::WrongClicks(PlayField* field, float x, float y) {
     Check(SoundPlays("Penalty") == penalty + 1, "the fourth quick wrong click plays Penalty");
     Check(!field->IsEnabled(), "the punishment stops the play field's input");
     Check(!app->IsSystemMousePosEnabled(), "the punishment takes the pointer");
-    // The pointer is dragged away from where it was pressed.
-    p.Seconds(0.5);
-    const hgeVector dragged = app->GetPinnedMousePos();
-    Check(std::hypot(dragged.x - x, dragged.y - y) > 5, "the pointer is dragged");
-    const double punished = p.VirtualSeconds() - 0.5;
-    Check(p.WaitFor([&] { return field->IsEnabled(); }, 1.0), "input comes back after the punishment");
-    Check(std::fabs(p.VirtualSeconds() - punished - 1.0) < 0.1, "input stops for 1 s");
-    Check(p.WaitFor([&] { return app->IsSystemMousePosEnabled(); }, 2.0), "the pointer is let go");
+    // The pointer is dragged away from where it was pressed, and never off the screen.
+    const double punished = p.VirtualSeconds();
+    float farthest = 0;
+    bool onScreen = true;
+    double inputBack = 0;
+    const bool letGo = p.WaitFor(
+        [&] {
+            const hgeVector at = app->GetPinnedMousePos();
+            farthest = std::max(farthest, std::hypot(at.x - x, at.y - y));
+            onScreen = onScreen && at.x >= 0 && at.x <= 1024 && at.y >= 0 && at.y <= 768;
+            if (inputBack == 0 && field->IsEnabled()) inputBack = p.VirtualSeconds();
+            return app->IsSystemMousePosEnabled();
+        },
+        3.0);
+    Check(letGo, "the pointer is let go");
+    Check(farthest > 5 && onScreen, "the pointer is dragged on the screen, as far as " + std::to_string(farthest));
+    Check(std::fabs(inputBack - punished - 1.0) < 0.1, "input stops for 1 s, not " + std::to_string(inputBack - punished));
 }
 
 void Play::HintAndPause(LevelScreen* level) {
@@ -288,6 +309,17 @@ void Play::HintAndPause(LevelScreen* level) {
         return false;
     };
     Check(p.WaitFor([&] { return !paused(); }, 1.5), "a key closes the pause");
+
+    // A click closes it too, and the scene under the click does not hear it.
+    PressButton(panel, "Pause");
+    p.Seconds(0.5);
+    CGameObject* under = field->GetObject("Key");
+    float x = 0, y = 0;
+    if (Check(under && SpotOf(field, under, x, y) && OnScreen("PauseScreen"), "the pause again, over the key")) {
+        p.Click(x, y);
+        Check(p.WaitFor([&] { return !paused(); }, 1.5), "a click closes the pause");
+        Check(field->HasObject("Key"), "the click that closes the pause finds nothing");
+    }
 }
 
 void Play::FindEverything(LevelScreen* level) {
@@ -299,17 +331,7 @@ void Play::FindEverything(LevelScreen* level) {
         for (const std::string& name : task.GetObjectNames())
             if (name != targetName) names.push_back(name);
 
-    // Each object is clicked where it shows; holes and objects lying over it move the click a
-    // little off its position. Objects still covered come round again once the top ones are gone.
-    const auto spotOf = [field](CGameObject* object, float& x, float& y) {
-        for (int r = 0; r <= 24; r += 4)
-            for (int step = 0; step < (r ? 8 : 1); ++step) {
-                x = object->GetX() + r * std::cos(step * 0.785398f);
-                y = object->GetY() + r * std::sin(step * 0.785398f);
-                if (field->FindObjectByPos(x, y) == object) return true;
-            }
-        return false;
-    };
+    // Objects still covered come round again once the top ones are gone.
     int found = SoundPlays("ObjectFound");
     for (int round = 0; round < 4 && !names.empty(); ++round) {
         std::vector<std::string> covered;
@@ -317,7 +339,7 @@ void Play::FindEverything(LevelScreen* level) {
             CGameObject* object = field->GetObject(name);
             float x = 0, y = 0;
             if (!Check(object != nullptr, name + " in the scene")) continue;
-            if (!spotOf(object, x, y)) {
+            if (!SpotOf(field, object, x, y)) {
                 covered.push_back(name);
                 continue;
             }
