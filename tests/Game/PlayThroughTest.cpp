@@ -203,7 +203,7 @@ void Play::Logos() {
     Note("logo DistrLogo");
     p.Seconds(0.5);
     const double pressed = p.VirtualSeconds();
-    p.Click(512, 384);
+    p.Click(512, 384);  // anywhere on the logo
     Check(OnScreen("DalmorLogo"), "a click skips the second logo at once");
     Note("logo DalmorLogo");
     stays("Skellan2Logo", pressed, "the third logo");
