@@ -8,6 +8,7 @@
 
 #include "Platform/Audio/Decoder/OggSource.h"
 #include "Platform/Audio/Decoder/WavSource.h"
+#include "Platform/Audio/DeviceParameters.h"
 #include "Platform/Audio/Mixer/MixerDevice.h"
 #include "Platform/Audio/Recording/RecordingDevice.h"
 #include "Platform/Audio/Sdl/SdlAudioDevice.h"
@@ -38,13 +39,22 @@ int GetSampleSize(SampleFormat format) { return format == SF_U8 ? 1 : 2; }
 
 void SetDefaultDeviceOverride(AudioDevice* device) { DefaultDeviceOverride() = device; }
 
-AudioDevice* AdrOpenDevice(const char* name, const char* /*parameters*/) {
-    // The parameters the game passes ("global=false": keep playing without focus) are what
-    // an SDL device does anyway.
+AudioDevice* AdrOpenDevice(const char* name, const char* parameters) {
+    // The game passes "global=false": heard only while its window has the focus.
+    const DeviceParameters params = ParseDeviceParameters(parameters);
     const std::string device = name ? name : "";
     const bool isDefault = device.empty() || device == "autodetect";
-    if (isDefault && DefaultDeviceOverride()) return DefaultDeviceOverride().get();
-    if (isDefault || device == "sdl") return SdlAudioDevice::Open();
+    if (isDefault && DefaultDeviceOverride()) {
+        AudioDevice* stand = DefaultDeviceOverride().get();
+        // A test's mixer stands in for the real device, parameters and all.
+        if (MixerDevice* mixer = dynamic_cast<MixerDevice*>(stand)) mixer->SetGlobal(params.global);
+        return stand;
+    }
+    if (isDefault || device == "sdl") {
+        SdlAudioDevice* opened = SdlAudioDevice::Open();
+        if (opened) opened->SetGlobal(params.global);
+        return opened;
+    }
     return nullptr;
 }
 

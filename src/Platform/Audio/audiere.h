@@ -132,8 +132,10 @@ typedef RefPtr<AudioDevice> AudioDevicePtr;
 typedef RefPtr<SampleSource> SampleSourcePtr;
 typedef RefPtr<OutputStream> OutputStreamPtr;
 
-// name: null, "" or "autodetect" for the default device, or "sdl". Parameters ("key=value,...")
-// are accepted; none changes anything here. Null when no device opens.
+// name: null, "" or "autodetect" for the default device, or "sdl". Parameters ("key=value,...",
+// see DeviceParameters.h): "global=false" makes the device silent while the program's window
+// has no focus; without it the device plays whatever window is in front. Null when no device
+// opens.
 AudioDevice* AdrOpenDevice(const char* name, const char* parameters);
 // The file goes through the data-path resolver. With FF_AUTODETECT the format is told from the
 // file's first bytes. Null when the file is missing, of another format or cannot be decoded.

@@ -5,6 +5,7 @@
 
 #include "Platform/Audio/Decoder/BufferSource.h"
 #include "Platform/Audio/Mixer/MixerStream.h"
+#include "Platform/System/WindowFocus.h"
 
 namespace audiere {
 
@@ -92,6 +93,11 @@ void MixerDevice::Mix(float* out, int frameCount) {
     for (Job& job : m_jobs) job.stream->m_renderLock.unlock();
     m_jobs.clear();
 
+    // Rendered all the same, so that the streams keep time while nobody hears them.
+    if (!IsGlobal() && !Platform::IsWindowFocused()) {
+        std::fill(out, out + 2 * static_cast<size_t>(frameCount), 0.0f);
+        return;
+    }
     for (size_t i = 0, n = 2 * static_cast<size_t>(frameCount); i < n; ++i)
         out[i] = std::min(1.0f, std::max(-1.0f, out[i]));
 }

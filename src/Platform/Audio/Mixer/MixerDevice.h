@@ -28,10 +28,16 @@ public:
 
     int GetSampleRate() const { return m_rate; }
 
+    // A device that is not global is silent while the program's window has no focus
+    // (Platform::IsWindowFocused). Its streams go on meanwhile, so the music comes back from
+    // where it would be and a sound that ended while away is over. Global by default.
+    void SetGlobal(bool global) { m_global.store(global, std::memory_order_relaxed); }
+    bool IsGlobal() const { return m_global.load(std::memory_order_relaxed); }
+
     // Writes frameCount frames of interleaved stereo float (the sum of the playing streams,
-    // clamped to -1..1) into out. Mix has a single caller: it holds the render lock of every
-    // stream it mixes at once, so a second Mix at the same time (or one from inside a source's
-    // read) would deadlock. Debug builds assert it.
+    // clamped to -1..1; zeros while muted, see SetGlobal) into out. Mix has a single caller: it
+    // holds the render lock of every stream it mixes at once, so a second Mix at the same time
+    // (or one from inside a source's read) would deadlock. Debug builds assert it.
     void Mix(float* out, int frameCount);
 
     // The formats a stream can play: mono or stereo, 8 or 16 bits, any positive rate.
@@ -61,6 +67,7 @@ private:
     std::vector<MixerStream*> m_streams;  // guarded by m_lock
     std::vector<Job> m_jobs;              // Mix's own
     std::atomic<bool> m_mixing{false};    // set while Mix runs
+    std::atomic<bool> m_global{true};
 };
 
 }  // namespace audiere

@@ -74,8 +74,8 @@ private:
     std::vector<RecordingStream*> m_streams;
 };
 
-// While set, OpenDevice with the default name answers this device instead of opening one.
-// Null restores the real default.
+// While set, OpenDevice with the default name answers this device instead of opening one; a
+// mixer device given here takes that call's parameters. Null restores the real default.
 void SetDefaultDeviceOverride(AudioDevice* device);
 
 }  // namespace audiere

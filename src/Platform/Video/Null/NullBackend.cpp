@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Platform/System/WindowFocus.h"
+
 namespace Video {
 
 namespace {
@@ -31,11 +33,13 @@ bool NullBackend::Open(const WindowConfig& config) {
     m_cursorShown = !config.hideMouse;
     m_open = true;
     ++m_paintBlackCount;  // a new window starts black
+    Platform::SetWindowFocused(true);
     return true;
 }
 
 void NullBackend::Close() {
     m_open = false;
+    Platform::SetWindowFocused(true);
     m_textures.clear();
     m_bound[0] = m_bound[1] = 0;
 }
@@ -57,7 +61,11 @@ void NullBackend::WarpMouse(float x, float y) {
 
 void NullBackend::PollEvents(std::vector<BackendEvent>& out) {
     while (!m_pending.empty()) {
-        out.push_back(m_pending.front());
+        const BackendEvent& e = m_pending.front();
+        // As a real window's focus reaches the audio device when the events are read.
+        if (e.type == BackendEvent::FocusGained) Platform::SetWindowFocused(true);
+        if (e.type == BackendEvent::FocusLost) Platform::SetWindowFocused(false);
+        out.push_back(e);
         m_pending.pop_front();
     }
 }

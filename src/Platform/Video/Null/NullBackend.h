@@ -97,7 +97,8 @@ public:
     bool ReadPixels(std::vector<uint32_t>& argb, int& width, int& height) override;
     std::string GetClipboardText() override { return m_clipboard; }
 
-    // Test controls
+    // Test controls. A focus event, once polled, also sets Platform::IsWindowFocused, as the
+    // SDL window's do.
     void InjectEvent(const BackendEvent& event) { m_pending.push_back(event); }
     // What the clipboard holds from now on (8-bit text; empty: nothing).
     void InjectClipboardText(const std::string& text) { m_clipboard = text; }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "Framework/Engine/hge.h"
+#include "Platform/System/WindowFocus.h"
 #include "Platform/Video/SdlGl/KeyMap.h"
 #include "Platform/Video/SdlGl/Letterbox.h"
 
@@ -429,6 +430,8 @@ void SdlGlBackend::Close() {
     m_scissor = Scissor();
     m_inScene = false;
     m_rendererName.clear();
+    // Also run by Open: a new window starts as the one in front until SDL says otherwise.
+    Platform::SetWindowFocused(true);
 }
 
 bool SdlGlBackend::SetWindowed(bool windowed) {
@@ -943,8 +946,14 @@ void SdlGlBackend::PollEvents(std::vector<BackendEvent>& out) {
             }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = BackendEvent::FocusGained; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = BackendEvent::FocusLost; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        ev.type = BackendEvent::FocusGained;
+                        Platform::SetWindowFocused(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        ev.type = BackendEvent::FocusLost;
+                        Platform::SetWindowFocused(false);
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED: ev.type = BackendEvent::Minimized; break;
                     case SDL_WINDOWEVENT_RESTORED: ev.type = BackendEvent::Restored; break;
                     case SDL_WINDOWEVENT_EXPOSED: ev.type = BackendEvent::Exposed; break;
