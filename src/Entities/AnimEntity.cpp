@@ -24,9 +24,17 @@ void CAnimEntity::Update(float dt) {
 
 void CAnimEntity::Render() {
     if (!m_animation) return;
-    // A borrowed animation keeps the colour: its other users draw with their own anyway.
+    // A borrowed animation gets its own colours back after the draw: scene objects draw in the
+    // colour their animation holds, and the next entity to borrow it takes its colour from it,
+    // so a faded or darkened draw left on it would dim them (a menu shown a second time lost its
+    // background that way, a hovered task line darkened its object in the scene).
+    DWORD own[4] = {};
+    if (!m_ownsAnimation)
+        for (int i = 0; i < 4; ++i) own[i] = m_animation->GetColor(i);
     m_animation->SetColor(FadeColor(m_color, GetScrOpacity()));
     m_animation->RenderEx(GetScrX(), GetScrY(), GetScrAngle(), GetScrScaleX(), GetScrScaleY());
+    if (!m_ownsAnimation)
+        for (int i = 0; i < 4; ++i) m_animation->SetColor(own[i], i);
 }
 
 void CAnimEntity::SetAnimation(hgeAnimation* animation) {

@@ -127,16 +127,28 @@ TEST_F(SpriteEntityDrawTest, ABorrowedSpriteIsWhiteAgainAfterTheDrawAndAnOwnedOn
     EXPECT_EQ(owner->GetSprite()->GetColor(0), 0xFF0000FFu);
     EXPECT_NE(owner->GetSprite(), shared);
 
-    // The animation entity leaves its colour on a borrowed animation.
+    // A borrowed animation gets its own colours back after each draw, also a faded one, so the
+    // next entity to borrow it starts from them.
     hgeAnimation animation(0, 1, 1, 0, 0, 8, 8);
+    animation.SetColor(0xFF102030);
+    animation.SetColor(0x80405060, 2);
     CAnimEntity* anim = Add(new CAnimEntity);
     anim->SetAnimation(&animation);
     anim->SetColor(0xFFABCDEF);
-    Draw();
-    EXPECT_EQ(animation.GetColor(0), 0xFFABCDEFu);
+    anim->SetOpacity(0.5f);
+    int faded = 0;
+    for (const DrawnQuad& q : Draw())
+        if (q.v[0].col == 0x7FABCDEFu && q.v[2].col == 0x7FABCDEFu) ++faded;
+    EXPECT_EQ(faded, 1);
+    EXPECT_EQ(animation.GetColor(0), 0xFF102030u);
+    EXPECT_EQ(animation.GetColor(2), 0x80405060u);
     EXPECT_FALSE(anim->OwnsAnimation());
     anim->Destroy();
-    engine.Manager().Update(0);  // the animation is the test's: the entity goes first
+    CAnimEntity* next = Add(new CAnimEntity);
+    next->SetAnimation(&animation);
+    EXPECT_EQ(next->GetColor(), 0xFF102030u);
+    next->Destroy();
+    engine.Manager().Update(0);  // the animation is the test's: the entities go first
 }
 
 TEST_F(SpriteEntityDrawTest, AnEmptyTextureNameScaledUpIsAVeilOverTheWholeScreen) {

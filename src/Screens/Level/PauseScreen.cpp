@@ -52,10 +52,14 @@ void CPauseScreen::Update(float dt) {
 void CPauseScreen::Render() {
     hgeFontEx* font = FontRegistry::Find("Options");
     if (!font) return;
+    // The font is shared and text entities take their colour from it: it gets its colour back,
+    // or the menu's captions would come out in the fade-out's transparent red.
+    const DWORD own = font->GetColor();
     // The fade-out may take the opacity below zero for a frame; FadeColor keeps it in range.
     font->SetColor(FadeColor(0xFFFF0000, GetScrOpacity()));
     const std::string text = StringManager::Instance()->GetString("PAUSE");
     font->Render(512, 284, HGETEXT_CENTER, text.c_str());
+    font->SetColor(own);
 }
 
 void CPauseScreen::GainFocus() {

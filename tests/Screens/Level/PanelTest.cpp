@@ -215,6 +215,42 @@ TEST_F(PanelTest, TheSilhouetteIsOwnedByTheEntityManagerButNeverUpdated) {
     EXPECT_FALSE(Adopted(panel));
 }
 
+// The silhouette borrows the scene object's animation; the object goes on drawing in its own
+// colour, also after its line was hovered and left.
+TEST_F(PanelTest, TheSceneObjectKeepsItsColourWhileItsSilhouetteIsShown) {
+    Write("Scene.lua",
+          "function OnScenePreLoad(field)\n"
+          "  field:CreateObject('Book', CreateAnimationByTextureName('dot.png'), 300, 300, 1, 0, 1, 1)\n"
+          "end\n");
+    CPanel* panel = OpenPanel();
+    CGameObject* book = level->GetPlayField()->GetObject("Book");
+    ASSERT_NE(book, nullptr);
+    hgeAnimation* animation = book->GetAnimationPtr();
+    ASSERT_NE(animation, nullptr);
+    const DWORD own = animation->GetColor(0);
+    CAnimExEntity* silhouette = panel->GetSilhouette();
+
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden again");
+        if (shown)
+            panel->ShowSilhouette(animation);
+        else
+            panel->HideSilhouette();
+        hge.ClearRecords();
+        hge.DrawScene([&] {
+            if (shown) silhouette->Render();
+            book->Render();
+        });
+        const std::vector<TestSupport::DrawnQuad> quads = hge.Quads();
+        ASSERT_EQ(quads.size(), shown ? 2u : 1u);
+        if (shown) {
+            for (const hgeVertex& v : quads[0].v) EXPECT_EQ(v.col, 0x77000000u);
+        }
+        for (const hgeVertex& v : quads.back().v) EXPECT_EQ(v.col, own);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(animation->GetColor(i), own);
+    }
+}
+
 TEST_F(PanelTest, LosingTheFocusFailsTheHeldToolBeforeItIsDropped) {
     Write("Scene.lua",
           "function OnScenePreLoad(field)\n"

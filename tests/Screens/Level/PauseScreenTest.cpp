@@ -233,6 +233,20 @@ TEST_F(PauseScreenTest, TheDimLayerAndTheRedTextFadeWithTheScreen) {
     EXPECT_EQ(FadeColor(0x99000000, 1.0f), 0x99000000u);
 }
 
+// The font is shared, and a text entity made with it takes the font's colour as its own.
+TEST_F(PauseScreenTest, TheFontKeepsItsOwnColourThroughThePauseAndItsFadeOut) {
+    hgeFontEx* font = FontRegistry::Find("Options");
+    font->SetColor(0xFFFFFFFF);
+    CPauseScreen* pause = PressPause();
+    ASSERT_NE(pause, nullptr);
+    Frames(10);
+    EXPECT_EQ(font->GetColor(), 0xFFFFFFFFu);
+    hge.Key(HGEK_SPACE);
+    Frames(100);
+    EXPECT_FALSE(Alive(pause));
+    EXPECT_EQ(font->GetColor(), 0xFFFFFFFFu);
+}
+
 TEST_F(PauseScreenTest, TheTextIsTheStringTablesPauseOrItsPlaceholder) {
     PressPause();
     Frames(1);
