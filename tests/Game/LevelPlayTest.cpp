@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +318,55 @@ TEST_F(LevelPlayTest, TheHintButtonSendsTheSmokeToAFindableObjectAndLightsTheCig
     EXPECT_LT(std::hypot(hint->GetX() - object->GetX(), hint->GetY() - object->GetY()), 130);
     std::vector<std::string> rows = LuaInfoRows();
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Panel: Hint"), rows.end());
+    EXPECT_EQ(ErrorRows(), std::vector<std::string>{});
+}
+
+// The play field fades a hammer that is put down and puts it back where it lay; the scripts make
+// it visible there again, so it can still open the box.
+TEST_F(LevelPlayTest, AHammerPutDownGoesHomeAndCanBeTakenAgain) {
+    LevelScreen* level = OpenLevel();
+    ASSERT_NE(level, nullptr);
+    PlayField* field = level->GetPlayField();
+    CGameObject* hammer = field->GetObject("Hammer");
+    CGameObject* apple = field->GetObject("Apple");
+    ASSERT_NE(hammer, nullptr);
+    ASSERT_NE(apple, nullptr);
+    CButtonExEntity* pause = nullptr;
+    for (CEntity* child : level->GetPanel()->GetChildren())
+        if (child->GetName() == "Pause") pause = dynamic_cast<CButtonExEntity*>(child);
+    ASSERT_NE(pause, nullptr);
+    const float homeX = hammer->GetX(), homeY = hammer->GetY();
+
+    const struct {
+        const char* how;
+        std::function<void()> putDown;
+    } ways[] = {
+        {"tried on the apple", [&] { ClickAt(apple->GetX(), apple->GetY()); }},
+        // The pause takes the focus from the panel; any key closes it.
+        {"the Pause button",
+         [&] {
+             ClickAt(pause->GetScrX(), pause->GetScrY());
+             RunSeconds(1);
+             hge.Key(HGEK_SPACE);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ClickAt(homeX, homeY);
+        ASSERT_EQ(field->GetTool(), hammer);
+        RunSeconds(1);
+        MoveTo(500, 300);
+        way.putDown();
+        EXPECT_EQ(field->GetTool(), nullptr);
+        RunSeconds(1.5f);
+        EXPECT_FLOAT_EQ(hammer->GetX(), homeX);
+        EXPECT_FLOAT_EQ(hammer->GetY(), homeY);
+        EXPECT_FLOAT_EQ(hammer->GetOpacity(), 1);
+        EXPECT_EQ(field->FindObjectByPos(homeX, homeY), hammer);
+        EXPECT_TRUE(field->HasObject("Apple"));
+    }
+    ClickAt(homeX, homeY);
+    EXPECT_EQ(field->GetTool(), hammer);
     EXPECT_EQ(ErrorRows(), std::vector<std::string>{});
 }
 

@@ -128,6 +128,8 @@ protected:
         ASSERT_NE(credits, nullptr);
         ASSERT_NE(credits, menu);
         EXPECT_EQ(credits->GetName(), kCredits);
+        // Drawn over the menu, whose buttons would otherwise cover the window and the list.
+        EXPECT_GT(credits->GetLayer(), menu->GetLayer());
         // The sample script's window and small logo reach the list.
         auto* screen = dynamic_cast<CCreditsScreen*>(credits);
         ASSERT_NE(screen, nullptr);

@@ -93,8 +93,8 @@ TEST_F(LevelAssetsTest, PanelPiecesAndButtons) {
         const char* name;
         float w, h, hx, hy;
     } pieces[] = {
-        // The cigar burns from its right end, its hot spot.
-        {"CigarUp", 100, 16, 100, 8},
+        // Placed by its mouth end, so it burns from its right end towards the panel.
+        {"CigarUp", 100, 16, 0, 8},
         {"smolder", 16, 16, 8, 8},
         {"ashes", 24, 12, 12, 6},
         {"CigarBoxUp", 120, 48, 60, 24},

@@ -74,6 +74,8 @@ function OnToolApply(tool, object)
     if tool:GetName() == "Hammer" and IsToolTarget(object:GetName()) then
         L1.box = object
         play_field:OnToolFound(tool, object)
+    else
+        ToolBackHome(tool)
     end
 end
 

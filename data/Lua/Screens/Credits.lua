@@ -10,6 +10,8 @@ CreditsScreen.escapeKey = 27
 
 function OnSceneLoad(screen)
     CreditsScreen.screen = screen
+    -- Over the menu that opened it, whose buttons would otherwise cover the window and the list.
+    screen:SetLayer(1)
 
     local background = CreateAnimationEntity()
     background:SetAnimRef("MenuBackground")

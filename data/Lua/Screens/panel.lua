@@ -21,8 +21,8 @@ function PanelOnSceneLoad(panel)
     local cigar = panel:CreateObject("CigarUp", GetAnimation("CigarUp"), 113, 591, 2, 0, 1, 1)
     cigar:SetVisible(false)
     panel:CreateObject("CigarBoxUp", GetAnimation("CigarBoxUp"), 64, 596, 1, 0, 1, 1)
-    -- The tip is moved along the burning end by the panel.
-    local smolder = panel:CreateObject("smolder", GetAnimation("smolder"), 113, 591, 3, 0, 1, 1)
+    -- The tip is moved along the burning end by the panel; it glows over the cigar (depth 105).
+    local smolder = panel:CreateObject("smolder", GetAnimation("smolder"), 113, 591, 106, 0, 1, 1)
     smolder:SetVisible(false)
     local ashes = panel:CreateObject("ashes", GetAnimation("ashes"), 100, 612, 3, 0, 1, 1)
     ashes:SetVisible(false)
@@ -54,7 +54,25 @@ end
 function PanelButtonLeave(name)
 end
 
+-- A dropped tool (put down on the wrong object, or failed): the play field fades it out over
+-- 0.3 seconds and then puts it back where it was taken from, still transparent; this fades it in
+-- again there, so it can be taken once more. Its first keys are those of the play field's fade,
+-- so the two agree while both run.
+function ToolBackHome(tool)
+    local effector = CreateAnimationEffector()
+    if effector == nil then
+        return nil
+    end
+    effector:AttachTo(tool)
+    effector:SetKey(4, 0, tool:GetOpacity())
+    effector:SetKey(4, 0.3, 0)
+    effector:SetKey(4, 0.6, 1)
+    effector:Play()
+    return effector
+end
+
 -- The play field puts the tool back where it was taken from.
 function ToolFail(tool)
     Log("Panel: tool failed - " .. tool:GetName())
+    ToolBackHome(tool)
 end
