@@ -13,6 +13,7 @@
 
 #include "Framework/Engine/hge.h"
 #include "Platform/System/WindowFocus.h"
+#include "Platform/Video/SdlGl/FrameThrottle.h"
 #include "Platform/Video/SdlGl/KeyMap.h"
 #include "Platform/Video/SdlGl/Letterbox.h"
 
@@ -256,6 +257,8 @@ private:
     const char* m_arrayBase = nullptr;
     bool m_arraysSet = false;
     bool m_stage1Coords = false;
+    // Three frames ahead, as Direct3D lets a device run by default: more only holds memory.
+    FrameThrottle m_throttle{3};
 };
 
 bool SdlGlBackend::Open(const WindowConfig& config) {
@@ -275,6 +278,7 @@ bool SdlGlBackend::Open(const WindowConfig& config) {
         return false;
     }
     KeepFreedHeapForNextFrame();
+    m_throttle.LoadFromContext();
     if (!m_gl.LoadAll()) {
         SDL_Log("OpenGL multitexturing is not available");
         Close();
@@ -408,6 +412,7 @@ void SdlGlBackend::Close() {
         }
         if (m_fbo) m_gl.DeleteFramebuffers(1, &m_fbo);
         if (m_fboColor) glDeleteTextures(1, &m_fboColor);
+        m_throttle.Reset();
         SDL_GL_MakeCurrent(m_window, nullptr);
         SDL_GL_DeleteContext(m_context);
     }
@@ -587,6 +592,7 @@ void SdlGlBackend::EndScene() {
         m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     }
     SDL_GL_SwapWindow(m_window);
+    m_throttle.FramePresented();
     BindTarget();
     ApplyScissor();
 }
