@@ -127,9 +127,11 @@ click() { move "$1" "$2"; xdotool click 1; }
 
 start_game() {
   cp "$STORAGE/Log.html" "$OUT/log-before-start" 2>/dev/null || : > "$OUT/log-before-start"
-  # The dummy audio driver keeps the start free of the no-sound-card message box.
-  (cd "$ROOT" && XDG_DATA_HOME="$HOME_DIR" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 exec "$GAME") \
-    > "$OUT/game$1.log" 2>&1 &
+  # The dummy audio driver keeps the start free of the no-sound-card message box. In a sanitizer
+  # build the leak check stays off: its tracer dies at exit among the X GL driver's threads (the
+  # tests check leaks on the offscreen driver).
+  (cd "$ROOT" && XDG_DATA_HOME="$HOME_DIR" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
+     ASAN_OPTIONS=detect_leaks=0 exec "$GAME") > "$OUT/game$1.log" 2>&1 &
   GAME_PID=$!
   local i
   for i in $(seq 200); do
