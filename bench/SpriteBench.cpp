@@ -90,6 +90,9 @@ void RenderSprites(benchmark::State& state, bool gl, bool alternate) {
         return;
     }
     session.UseTextures(alternate);
+    // The first frame compiles the driver's shaders; the peers leave it out of their timing too.
+    session.Frame();
+    session.ClearRecords();
     for (auto _ : state) {
         session.Frame();
         state.PauseTiming();
