@@ -32,18 +32,6 @@ using Op = audiere::RecordingStream::Op;
 
 namespace {
 
-// The entity test engine with an audio manager on whatever default device is installed.
-class SoundTestEngine : public TestSupport::EntityTestEngine {
-public:
-    AudioManager& Audio() {
-        if (!m_audioManager) {
-            m_audioManager = new AudioManager();
-            m_audioManager->OpenDevice();
-        }
-        return *m_audioManager;
-    }
-};
-
 class SoundEntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,7 +56,7 @@ protected:
 
     AudioFixtures::TempFolder dir;
     audiere::RefPtr<RecordingDevice> device{new RecordingDevice};
-    SoundTestEngine engine;
+    TestSupport::AudioTestEngine engine;
     CSoundTrack* click = nullptr;
     RecordingStream* stream = nullptr;
 };

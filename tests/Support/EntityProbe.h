@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Framework/AudioManager.h"
 #include "Framework/CEngine.h"
 #include "Framework/Engine/hgeResourceManager.h"
 #include "Framework/Entity.h"
@@ -62,6 +63,19 @@ public:
 
 private:
     bool m_lentInterface = false;
+};
+
+// The entity test engine with an audio manager, opened at its first use on whatever default
+// device the test has installed by then.
+class AudioTestEngine : public EntityTestEngine {
+public:
+    AudioManager& Audio() {
+        if (!m_audioManager) {
+            m_audioManager = new AudioManager();
+            m_audioManager->OpenDevice();
+        }
+        return *m_audioManager;
+    }
 };
 
 // Records "update:<name>", "render:<name>", "gain:<name>", "lose:<name>", "added:<name>",

@@ -67,18 +67,6 @@ const char* const kJournal =
     "function PanelOnSceneLoad(panel) end\n"
     "function OnScenePreLoad(field) end\n";
 
-// The entity test engine with an audio manager on the recording device.
-class LevelTestEngine : public TestSupport::EntityTestEngine {
-public:
-    AudioManager& Audio() {
-        if (!m_audioManager) {
-            m_audioManager = new AudioManager();
-            m_audioManager->OpenDevice();
-        }
-        return *m_audioManager;
-    }
-};
-
 // A frame of that size without texture; whoever gets it owns it.
 hgeAnimation* Frame(float width, float height) { return new hgeAnimation(0, 1, 0, 0, 0, width, height); }
 
@@ -181,7 +169,7 @@ protected:
     AudioFixtures::TempFolder sounds;
     audiere::RefPtr<audiere::RecordingDevice> device{new audiere::RecordingDevice};
     TestSupport::NullEngine hge;
-    LevelTestEngine engine;
+    TestSupport::AudioTestEngine engine;
 };
 
 TEST_F(LevelScreenTest, BuildsThePanelTheTaskListAndThePlayFieldInPlace) {

@@ -26,17 +26,6 @@ using Op = audiere::RecordingStream::Op;
 
 const float kTx = 600, kTy = 300;
 
-class HintTestEngine : public TestSupport::EntityTestEngine {
-public:
-    AudioManager& Audio() {
-        if (!m_audioManager) {
-            m_audioManager = new AudioManager();
-            m_audioManager->OpenDevice();
-        }
-        return *m_audioManager;
-    }
-};
-
 class HintTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,7 +68,7 @@ protected:
 
     audiere::RefPtr<audiere::RecordingDevice> device{new audiere::RecordingDevice};
     TestSupport::NullEngine hge;
-    HintTestEngine engine;
+    TestSupport::AudioTestEngine engine;
     Hint* hint = nullptr;
     CGameObject* target = nullptr;
     hgeParticleSystemInfo loaded;

@@ -77,19 +77,6 @@ const char kScene[] =
 const int kSize = 32, kHoleFrom = 12, kHoleTo = 20;
 const char* const kSounds[] = {"WrongClick", "Penalty", "ToolSet"};
 
-// The entity test engine over the test's engine interface, with an audio manager on the
-// recording device.
-class PlayFieldTestEngine : public TestSupport::EntityTestEngine {
-public:
-    AudioManager& Audio() {
-        if (!m_audioManager) {
-            m_audioManager = new AudioManager();
-            m_audioManager->OpenDevice();
-        }
-        return *m_audioManager;
-    }
-};
-
 class PlayFieldTest : public TestSupport::GameScriptTest {
 protected:
     void SetUp() override {
@@ -177,7 +164,7 @@ protected:
 
     audiere::RefPtr<audiere::RecordingDevice> device{new audiere::RecordingDevice};
     TestSupport::NullEngine hge;
-    PlayFieldTestEngine engine;
+    TestSupport::AudioTestEngine engine;
     HTEXTURE texture = 0;
 };
 
