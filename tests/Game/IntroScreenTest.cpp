@@ -12,17 +12,14 @@
 #include "Base/GameManager/GameManager.h"
 #include "Entities/ButtonExEntity.h"
 #include "Entities/TextEntity.h"
-#include "Framework/CEngine.h"
-#include "Framework/Engine/hgeResourceManager.h"
-#include "Framework/EntityManager.h"
 #include "Framework/FontRegistry.h"
 #include "Framework/StringManager.h"
 #include "Game/GameResources.h"
 #include "Screens/Common/ScriptedScreen.h"
-#include "Script/Registrations.h"
 #include "Script/ScriptCall.h"
 #include "Script/ScriptManager.h"
 #include "Support/NullEngine.h"
+#include "Support/SampleScreenTest.h"
 #include "Support/ScriptLog.h"
 
 using TessikFramework::CEntity;
@@ -33,41 +30,15 @@ const char kIntro[] = "data/Lua/Screens/Intro.lua";
 const char kMenu[] = "data/Lua/Screens/Menu.lua";
 const char kDialog[] = "data/Lua/Screens/DialogWrongResolution.lua";
 
-// The engine object over the test's engine interface, with the sample data's resource script.
-class IntroTestEngine : public TessikFramework::CEngine {
-public:
-    explicit IntroTestEngine(HGE* hge) {
-        m_hge = hge;
-        m_entityManager = new EntityManager();
-        m_resourceManager = new hgeResourceManager("data\\Resource\\main.res");
-    }
-    ~IntroTestEngine() override {
-        delete m_entityManager;
-        m_entityManager = nullptr;
-        delete m_resourceManager;
-        m_resourceManager = nullptr;
-        m_hge = nullptr;  // the fixture shuts the interface down
-    }
-    EntityManager& Manager() { return *m_entityManager; }
-};
-
 // Frames of 10 ms.
 const int kFade = 60;
 const int kSecond = 100;
 
-class IntroScreenTest : public TestSupport::ScriptLogTest {
+class IntroScreenTest : public TestSupport::SampleScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
-        host = CScriptManager::GetInstance();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            RunScriptRegistrations();
-            RegisterGameManagerBindings(host->GetState());
-        }
-        // The tests run in the repository, so the sample data is the game's; the profiles go to
-        // the test's folder.
+        ASSERT_NO_FATAL_FAILURE(SampleScreenTest::SetUp());
+        // The profiles go to the test's folder.
         host->DoFile("data/Lua/GameInit.lua");
         host->DoString("IntroScreen = nil DialogWrongResolution = nil MenuScreen = nil");
         manager = host->CallFunction<luabind::object>("GetProfileManager");
@@ -75,20 +46,11 @@ protected:
         host->CallMethod(manager, "SetPlayersFile", std::string("data\\users.xml"));
         host->CallMethod(manager, "LoadProfiles");
         StringManager::Instance()->Load("data\\Text\\Czech.txt");
-        hge.OnRender([this] { engine.Manager().Render(); });
-        LoadGameFonts(GameFontSet::Early);
-        LoadGameFonts(GameFontSet::Late);
     }
     void TearDown() override {
         host->DoString("GetGameApp = nil");
         manager = luabind::object();
-        FontRegistry::DeleteAll();
-        FontRegistry::Instance().clear();
-        ScriptLogTest::TearDown();
-    }
-
-    void Run(int frames = 1) {
-        hge.RunFrames(frames, [this](int) { engine.Frame(); });
+        SampleScreenTest::TearDown();
     }
 
     CScriptedScreen* Current() const {
@@ -116,10 +78,7 @@ protected:
     }
     std::string StorageCopy() const { return TestSupport::ReadWholeFile(folder / "users.xml"); }
 
-    CScriptManager* host = nullptr;
     luabind::object manager;
-    TestSupport::NullEngine hge;
-    IntroTestEngine engine{hge.hge()};
 };
 
 TEST_F(IntroScreenTest, TheCaptionsFadeInAndTheMenuFollowsWhenTheyHaveStood) {

@@ -33,8 +33,8 @@
 #include "Screens/Level/PlayField/Hint.h"
 #include "Screens/Level/PlayField/PlayField.h"
 #include "Screens/Level/TaskList.h"
-#include "Script/Registrations.h"
 #include "Script/ScriptManager.h"
+#include "Support/GameScriptTest.h"
 #include "Support/NullEngine.h"
 #include "Support/ScriptLog.h"
 
@@ -83,19 +83,10 @@ const Click kFinds[] = {
     {"Bell", 0, 0},   {"Feather", 0, 0}, {"Coin3", 0, 0}, {"Key", 0, 0},
 };
 
-class LevelPlayTest : public TestSupport::ScriptLogTest {
+class LevelPlayTest : public TestSupport::GameHostTest {
 protected:
     void SetUp() override {
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            RunScriptRegistrations();
-            RegisterGameManagerBindings(L);
-        }
-        ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(GameHostTest::SetUp());
         audiere::SetDefaultDeviceOverride(device.get());
         engine.reset(new LevelPlayEngine(hge.hge()));
         hge.OnRender([this] { engine->Manager().Render(); });
@@ -116,7 +107,7 @@ protected:
         audiere::SetDefaultDeviceOverride(nullptr);
         FontRegistry::DeleteAll();
         FontRegistry::Instance().clear();
-        ScriptLogTest::TearDown();
+        GameHostTest::TearDown();
     }
 
     // The level as the menu opens it, faded in.
@@ -189,8 +180,6 @@ protected:
         RunSeconds(0.4f);
     }
 
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
     audiere::RefPtr<audiere::RecordingDevice> device{new audiere::RecordingDevice};
     TestSupport::NullEngine hge;
     std::unique_ptr<LevelPlayEngine> engine;

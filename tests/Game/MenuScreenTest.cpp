@@ -16,12 +16,9 @@
 #include "Screens/Common/CreditsScreen.h"
 #include "Screens/Common/CreditsText.h"
 #include "Screens/Common/ScriptedScreen.h"
-#include "Script/Registrations.h"
 #include "Script/ScriptManager.h"
-#include "Framework/CEngine.h"
-#include "Framework/Engine/hgeResourceManager.h"
-#include "Framework/EntityManager.h"
 #include "Support/NullEngine.h"
+#include "Support/SampleScreenTest.h"
 #include "Support/ScriptLog.h"
 
 using TessikFramework::CEntity;
@@ -42,57 +39,20 @@ const char* const kCallbacks[] = {
 
 const char* const kMenuButtons[] = {"Play", "Credits", "Windowed", "Volume", "Exit"};
 
-// The engine object over the test's engine interface, with the sample data's resource script.
-class MenuTestEngine : public TessikFramework::CEngine {
-public:
-    explicit MenuTestEngine(HGE* hge) {
-        m_hge = hge;
-        m_entityManager = new EntityManager();
-        m_resourceManager = new hgeResourceManager("data\\Resource\\main.res");
-    }
-    ~MenuTestEngine() override {
-        delete m_entityManager;
-        m_entityManager = nullptr;
-        delete m_resourceManager;
-        m_resourceManager = nullptr;
-        m_hge = nullptr;  // the fixture shuts the interface down
-    }
-    EntityManager& Manager() { return *m_entityManager; }
-};
-
 // The frames a screen needs to fade in from 0.2 (2 units a second, 10 ms frames), and a few more.
 const int kFade = 45;
 
-class MenuScreenTest : public TestSupport::ScriptLogTest {
+class MenuScreenTest : public TestSupport::SampleScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
-        host = CScriptManager::GetInstance();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            RunScriptRegistrations();
-            RegisterGameManagerBindings(host->GetState());
-        }
+        ASSERT_NO_FATAL_FAILURE(SampleScreenTest::SetUp());
         // The state outlives the tests: no callback or state table of an earlier test remains.
         std::string reset = "MenuScreen = nil DialogYesNo = nil CreditsScreen = nil";
         for (const char* name : kCallbacks) reset += std::string(" ") + name + " = nil";
         host->DoString(reset);
-        // The tests run in the repository, so the sample data is the game's.
-        hge.OnRender([this] { engine.Manager().Render(); });
-        LoadGameFonts(GameFontSet::Early);
-        LoadGameFonts(GameFontSet::Late);
         ASSERT_NE(FontRegistry::Find("Options"), nullptr);
     }
-    void TearDown() override {
-        FontRegistry::DeleteAll();
-        FontRegistry::Instance().clear();
-        ScriptLogTest::TearDown();
-    }
 
-    void Run(int frames = 1) {
-        hge.RunFrames(frames, [this](int) { engine.Frame(); });
-    }
     void MoveTo(float x, float y) {
         hge.MouseMove(x, y);
         Run();
@@ -151,10 +111,6 @@ protected:
             if (row.compare(0, 11, "Info: Lua: ") == 0) rows.push_back(row.substr(11));
         return rows;
     }
-
-    CScriptManager* host = nullptr;
-    TestSupport::NullEngine hge;
-    MenuTestEngine engine{hge.hge()};
 };
 
 TEST_F(MenuScreenTest, TheMenuShowsItsTitleAndButtonsWithWholeCaptions) {

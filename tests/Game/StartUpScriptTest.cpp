@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Base/GameManager/GameManager.h"
-#include "Script/Registrations.h"
 #include "Script/ScriptCall.h"
 #include "Script/ScriptManager.h"
+#include "Support/GameScriptTest.h"
 #include "Support/ScriptLog.h"
 
 namespace fs = std::filesystem;
@@ -18,17 +18,10 @@ namespace {
 
 const char kPlayersFile[] = "data\\users.xml";
 
-class StartUpScriptTest : public TestSupport::ScriptLogTest {
+class StartUpScriptTest : public TestSupport::GameHostTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
-        host = CScriptManager::GetInstance();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            RunScriptRegistrations();
-            RegisterGameManagerBindings(host->GetState());
-        }
+        ASSERT_NO_FATAL_FAILURE(GameHostTest::SetUp());
         // A game folder with the sample script and template; paths in it are the game's.
         const fs::path source = fs::path(SKELLAN_SOURCE_DIR) / "data";
         fs::create_directories(folder / "data" / "Lua");
@@ -42,7 +35,7 @@ protected:
     }
     void TearDown() override {
         fs::current_path(saved);
-        ScriptLogTest::TearDown();
+        GameHostTest::TearDown();
     }
 
     // A fresh run of the script: a new profile manager, as at the next start of the game.
@@ -59,7 +52,6 @@ protected:
 
     bool IntroMustBeShown() { return host->CallFunction<bool>("IsIntroMustBeShown"); }
 
-    CScriptManager* host = nullptr;
     fs::path storage, saved;
     luabind::object manager;
 };

@@ -35,6 +35,7 @@ public:
         m_entityManager = new EntityManager();
         SetScreenSize(1024, 768);
     }
+    ResourceTestEngine(HGE* hge, const std::string& script) : ResourceTestEngine(hge) { LoadResources(script); }
     ~ResourceTestEngine() override {
         delete m_entityManager;
         m_entityManager = nullptr;

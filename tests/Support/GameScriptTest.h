@@ -20,6 +20,16 @@ extern "C" {
 
 namespace TestSupport {
 
+// The start-up registrations and the game manager's bindings in the host's state, each once per
+// program, whichever fixture comes first.
+inline void RegisterGameScripts(lua_State* L) {
+    RunScriptRegistrations();
+    lua_getglobal(L, "GameManager");
+    const bool bound = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!bound) RegisterGameManagerBindings(L);
+}
+
 class GameScriptTest : public ScriptLogTest {
 protected:
     void SetUp() override {
@@ -27,12 +37,7 @@ protected:
         host = CScriptManager::GetInstance();
         L = host->GetState();
         ASSERT_NE(L, nullptr);
-        RunScriptRegistrations();
-        // Once per program, whichever fixture comes first.
-        lua_getglobal(L, "GameManager");
-        const bool bound = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (!bound) RegisterGameManagerBindings(L);
+        RegisterGameScripts(L);
         ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
         saved = std::filesystem::current_path();
         std::filesystem::current_path(folder);
@@ -71,6 +76,22 @@ protected:
     }
 
     std::filesystem::path saved;
+    CScriptManager* host = nullptr;
+    lua_State* L = nullptr;
+};
+
+// The host with the game's registrations, in the working folder the tests run in; what the
+// registrations report is the first test's.
+class GameHostTest : public ScriptLogTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ScriptLogTest::SetUp());
+        host = CScriptManager::GetInstance();
+        L = host->GetState();
+        ASSERT_NE(L, nullptr);
+        RegisterGameScripts(L);
+    }
+
     CScriptManager* host = nullptr;
     lua_State* L = nullptr;
 };
