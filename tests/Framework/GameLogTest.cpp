@@ -7,7 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "Support/LogRows.h"
+
 namespace fs = std::filesystem;
+
+using TestSupport::CountOf;
+using TestSupport::ReadWholeFile;
 
 namespace {
 
@@ -31,19 +36,6 @@ MachineDescription Machine(const std::string& name) {
     m.video = "";
     m.memory = "physical 1.0 mb (available 0.5 mb), virtual 2.0 mb (available 1.5 mb)";
     return m;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-size_t CountOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-    return n;
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -131,12 +123,12 @@ TEST_F(GameLogTest, FirstRunHoldsHeadBlockRowsAndFooter) {
     Configure(log, "HOST");
     log.WriteHeader();
     const std::string block = CGameLog::BuildRunBlock(MakeTime(2011, 3, 7, 9, 5, 3), Machine("HOST"));
-    EXPECT_EQ(ReadFile(path), kHead + block + kFooter);
+    EXPECT_EQ(ReadWholeFile(path), kHead + block + kFooter);
 
     log.Info("first");
-    EXPECT_TRUE(EndsWith(ReadFile(path), kFooter));
+    EXPECT_TRUE(EndsWith(ReadWholeFile(path), kFooter));
     log.Error("second");
-    const std::string text = ReadFile(path);
+    const std::string text = ReadWholeFile(path);
     const std::tm t = MakeTime(2011, 3, 7, 9, 5, 3);
     EXPECT_EQ(text, kHead + block + CGameLog::BuildRow(CGameLog::InfoLabel() + "first", t) +
                         CGameLog::BuildRow(CGameLog::ErrorLabel() + "second", t) + kFooter);
@@ -149,14 +141,14 @@ TEST_F(GameLogTest, MessagesAreWrittenAsTheyStand) {
     log.WriteHeader();
     log.Warning("100%d %s <b>bold</b> & more");
     log.Debug("%n%n%n");
-    const std::string text = ReadFile(path);
+    const std::string text = ReadWholeFile(path);
     EXPECT_NE(text.find(CGameLog::WarningLabel() + "100%d %s <b>bold</b> & more\t</FONT>"), std::string::npos);
     EXPECT_NE(text.find(CGameLog::DebugLabel() + "%n%n%n\t</FONT>"), std::string::npos);
 }
 
 TEST_F(GameLogTest, SevenRunsKeepTheCurrentAndFiveEarlier) {
     for (int run = 1; run <= 7; ++run) Run("host" + std::to_string(run), 10 + run);
-    const std::string text = ReadFile(path);
+    const std::string text = ReadWholeFile(path);
 
     EXPECT_EQ(text.compare(0, kHead.size(), kHead), 0);
     EXPECT_TRUE(EndsWith(text, kFooter));
@@ -187,7 +179,7 @@ TEST_F(GameLogTest, RowMentioningComputernameCountsAsARunAtTheNextStart) {
         log.Info("Computername: is just a word here");
     }
     Run("host6", 16);
-    const std::string text = ReadFile(path);
+    const std::string text = ReadWholeFile(path);
     // Five marks from the bottom of the old page: host5's row, host5, host4, host3, host2.
     EXPECT_EQ(CountOf(text, "Computername: host1<"), 0u);
     EXPECT_EQ(CountOf(text, "Computername: host2<"), 1u);
@@ -198,12 +190,13 @@ TEST_F(GameLogTest, PreviousFileWithoutARunIsNotKept) {
     CGameLog log;
     Configure(log, "HOST");
     log.WriteHeader();
-    EXPECT_EQ(ReadFile(path), kHead + CGameLog::BuildRunBlock(MakeTime(2011, 3, 7, 9, 5, 3), Machine("HOST")) + kFooter);
+    EXPECT_EQ(ReadWholeFile(path),
+              kHead + CGameLog::BuildRunBlock(MakeTime(2011, 3, 7, 9, 5, 3), Machine("HOST")) + kFooter);
 }
 
 TEST_F(GameLogTest, PreviousPageWithCarriageReturnsIsKeptWithLineFeeds) {
     Run("old", 1);
-    std::string lf = ReadFile(path);
+    std::string lf = ReadWholeFile(path);
     std::string crlf;
     for (char c : lf) {
         if (c == '\n') crlf += '\r';
@@ -211,7 +204,7 @@ TEST_F(GameLogTest, PreviousPageWithCarriageReturnsIsKeptWithLineFeeds) {
     }
     std::ofstream(path, std::ios::binary) << crlf;
     Run("new", 2);
-    const std::string text = ReadFile(path);
+    const std::string text = ReadWholeFile(path);
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_EQ(CountOf(text, "Computername: old<"), 1u);
     EXPECT_EQ(CountOf(text, "row of old"), 1u);
@@ -231,7 +224,7 @@ TEST_F(GameLogTest, RowsBeforeThePathAreWrittenAfterTheRunBlock) {
     log.WriteHeader();
     log.Info("late");
     const std::tm t = MakeTime(2011, 3, 7, 9, 5, 3);
-    EXPECT_EQ(ReadFile(path), kHead + CGameLog::BuildRunBlock(t, Machine("HOST")) +
+    EXPECT_EQ(ReadWholeFile(path), kHead + CGameLog::BuildRunBlock(t, Machine("HOST")) +
                                   CGameLog::BuildRow(CGameLog::ErrorLabel() + "Lua error: early", t) +
                                   CGameLog::BuildRow(CGameLog::InfoLabel() + "early info", t) +
                                   CGameLog::BuildRow(CGameLog::InfoLabel() + "late", t) + kFooter);
@@ -246,7 +239,7 @@ TEST_F(GameLogTest, EarlyRowsAreBounded) {
     EXPECT_EQ(log.GetPendingRowCount(), CGameLog::kMaxPendingRows);
     log.SetPath(path.string());
     log.WriteHeader();
-    const std::string text = ReadFile(path);
+    const std::string text = ReadWholeFile(path);
     EXPECT_EQ(CountOf(text, "early "), CGameLog::kMaxPendingRows);
     EXPECT_EQ(CountOf(text, "early 0\t"), 1u);
 }
@@ -257,29 +250,30 @@ TEST_F(GameLogTest, RowAfterATruncatedPageIsAppendedWithAFooter) {
     log.WriteHeader();
     log.Info("one");
     // A crash (or another program) left the page without its footer.
-    std::string text = ReadFile(path);
+    std::string text = ReadWholeFile(path);
     std::string cut = text.substr(0, text.size() - 20);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << cut;
 
     log.Info("two");
-    const std::string after = ReadFile(path);
+    const std::string after = ReadWholeFile(path);
     EXPECT_EQ(after.compare(0, cut.size(), cut), 0);
     EXPECT_TRUE(EndsWith(after, CGameLog::BuildRow(CGameLog::InfoLabel() + "two", MakeTime(2011, 3, 7, 9, 5, 3)) +
                                     kFooter));
     log.Info("three");
-    const std::string third = ReadFile(path);
+    const std::string third = ReadWholeFile(path);
     EXPECT_EQ(third.size(), after.size() + CGameLog::BuildRow(CGameLog::InfoLabel() + "three", MakeTime(2011, 3, 7, 9, 5, 3)).size());
     EXPECT_EQ(CountOf(third, kFooter), 1u);
 }
 
 TEST_F(GameLogTest, FailedRewriteLeavesThePreviousPage) {
     Run("old", 1);
-    const std::string before = ReadFile(path);
+    const std::string before = ReadWholeFile(path);
     // The temporary file cannot be created: a folder has its name.
     fs::create_directory(folder / "Log.html.tmp");
     Run("new", 2);
-    EXPECT_EQ(ReadFile(path).substr(0, before.size() - kFooter.size()), before.substr(0, before.size() - kFooter.size()));
-    EXPECT_EQ(CountOf(ReadFile(path), "Computername: new"), 0u);
+    EXPECT_EQ(ReadWholeFile(path).substr(0, before.size() - kFooter.size()),
+              before.substr(0, before.size() - kFooter.size()));
+    EXPECT_EQ(CountOf(ReadWholeFile(path), "Computername: new"), 0u);
 }
 
 TEST_F(GameLogTest, MissingFolderDropsEverythingQuietly) {

@@ -4,105 +4,33 @@
 // push the earlier archives one number up.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Support/GameProgram.h"
 #include "Support/RunProgram.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
+using TestSupport::CountOf;
+using TestSupport::ReadWholeFile;
+
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-size_t CountOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-    return n;
-}
 
 // The first logo's first frame: from here on the program runs its frame loop.
 const char kFirstLogoRow[] = "Logo shown: VantorLogo";
 
-class CrashArchiveTest : public ::testing::Test {
+class CrashArchiveTest : public TestSupport::GameProgramTest {
 protected:
-    void SetUp() override {
-        home = fs::temp_directory_path() / ("crasharchive-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(home);
-        fs::create_directories(home);
-        storage = home / "Dalmor Quenby" / "Tobbel the Skellan 2";
-    }
-    void TearDown() override {
-        if (child > 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-        fs::remove_all(home);
-    }
+    CrashArchiveTest() : GameProgramTest("crasharchive") {}
 
     fs::path Archive(int n) const { return storage / ("memory.dmp" + std::to_string(n) + ".zip"); }
-
-    void Spawn() {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string entry(*e);
-            bool replaced = false;
-            for (const char* name :
-                 {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_DATA_HOME=", "ASAN_OPTIONS=", "LSAN_OPTIONS="})
-                replaced = replaced || entry.compare(0, std::char_traits<char>::length(name), name) == 0;
-            if (!replaced) env.push_back(entry);
-        }
-        env.push_back("SDL_VIDEODRIVER=offscreen");
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        env.push_back("XDG_DATA_HOME=" + home.string());
-        for (const std::string& option : TestSupport::ChildSanitizerEnvironment()) env.push_back(option);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        const std::string binary = std::string(SKELLAN_BINARY_DIR) + "/src/game";
-        char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-
-        child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The crashes are meant: no core files.
-            struct rlimit noCore = {0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            if (::chdir(SKELLAN_SOURCE_DIR) != 0) ::_exit(126);
-            ::execve(binary.c_str(), argv, envp.data());
-            ::_exit(127);
-        }
-    }
-
-    // True when the child has ended (status filled in); waits at most the given time.
-    bool WaitForExit(int& status, std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                child = -1;
-                return true;
-            }
-            if (std::chrono::steady_clock::now() >= end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
 
     enum class Start { Running, NoOffscreenGl, Failed };
 
@@ -110,22 +38,24 @@ protected:
     // build, until its first logo is on screen.
     Start StartUntilFirstLogo(std::string& why) {
         // The log keeps earlier runs: only a row more than they left counts.
-        const size_t earlier = CountOf(ReadFile(storage / "Log.html"), kFirstLogoRow);
-        Spawn();
-        if (child <= 0) return Start::Failed;
+        const size_t earlier = CountOf(ReadWholeFile(storage / "Log.html"), kFirstLogoRow);
+        if (!Spawn(SKELLAN_SOURCE_DIR)) {
+            why = "fork failed";
+            return Start::Failed;
+        }
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         int status = 0;
         while (std::chrono::steady_clock::now() < end) {
-            if (CountOf(ReadFile(storage / "Log.html"), kFirstLogoRow) > earlier) return Start::Running;
+            if (CountOf(ReadWholeFile(storage / "Log.html"), kFirstLogoRow) > earlier) return Start::Running;
             if (WaitForExit(status, std::chrono::milliseconds(0))) {
-                why = ReadFile(storage / "app.log");
+                why = AppLog();
                 if (why.find("ERORR: Error HGE creating.") != std::string::npos) return Start::NoOffscreenGl;
                 why = "the program ended by itself, status " + std::to_string(status) + "\n" + why;
                 return Start::Failed;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        why = "no first logo within the deadline\n" + ReadFile(storage / "app.log");
+        why = "no first logo within the deadline\n" + AppLog();
         return Start::Failed;
     }
 
@@ -164,8 +94,6 @@ protected:
         return report;
     }
 
-    fs::path home, storage;
-    pid_t child = -1;
     std::string skipped;
 };
 

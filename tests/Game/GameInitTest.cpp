@@ -13,34 +13,22 @@
 #include <thread>
 #include <vector>
 
-#include "Support/RunProgram.h"
+#include "Support/GameProgram.h"
 #include "Support/ScriptLog.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class GameInitTest : public ::testing::Test {
+class GameInitTest : public TestSupport::GameProgramTest {
 protected:
+    GameInitTest() : GameProgramTest("gameinit") {}
+
     void SetUp() override {
-        root = fs::temp_directory_path() / ("gameinit-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        GameProgramTest::SetUp();
         game = root / "game";
-        home = root / "home";
         fs::create_directories(game);
-        fs::create_directories(home);
         fs::copy(fs::path(SKELLAN_SOURCE_DIR) / "data", game / "data", fs::copy_options::recursive);
-        storage = home / "Dalmor Quenby" / "Tobbel the Skellan 2";
-    }
-    void TearDown() override {
-        if (child > 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-        fs::remove_all(root);
     }
 
     void WriteStartupScript(const std::string& text) {
@@ -52,31 +40,7 @@ protected:
     // Starts the program in the game folder, waits for the end of its start-up, lets it run
     // frames, and stops it the way the window system does.
     RunResult RunUntilFramesAndStop() {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string entry(*e);
-            for (const char* name :
-                 {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_DATA_HOME=", "ASAN_OPTIONS=", "LSAN_OPTIONS="})
-                if (entry.compare(0, std::char_traits<char>::length(name), name) == 0) entry.clear();
-            if (!entry.empty()) env.push_back(entry);
-        }
-        env.push_back("SDL_VIDEODRIVER=offscreen");
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        env.push_back("XDG_DATA_HOME=" + home.string());
-        for (const std::string& option : TestSupport::ChildSanitizerEnvironment()) env.push_back(option);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        const std::string binary = std::string(SKELLAN_BINARY_DIR) + "/src/game";
-        char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-        const std::string workDir = game.string();
-        child = ::fork();
-        if (child < 0) return kFailed;
-        if (child == 0) {
-            if (::chdir(workDir.c_str()) != 0) ::_exit(126);
-            ::execve(binary.c_str(), argv, envp.data());
-            ::_exit(127);
-        }
+        if (!Spawn(game.string())) return kFailed;
 
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         int status = 0;
@@ -86,10 +50,7 @@ protected:
                 started = true;
                 break;
             }
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                child = -1;
-                break;
-            }
+            if (WaitForExit(status, std::chrono::milliseconds(0))) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         if (!started) {
@@ -101,8 +62,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(::kill(child, SIGTERM), 0);
         while (std::chrono::steady_clock::now() < end) {
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                child = -1;
+            if (WaitForExit(status, std::chrono::milliseconds(0))) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
                 return kRan;
             }
@@ -111,8 +71,6 @@ protected:
         ADD_FAILURE() << "no exit after SIGTERM";
         return kFailed;
     }
-
-    std::string AppLog() const { return TestSupport::ReadWholeFile(storage / "app.log"); }
 
     // This run's rows (after the last run block).
     std::vector<std::string> Rows() const {
@@ -128,8 +86,7 @@ protected:
         return errors;
     }
 
-    fs::path root, game, home, storage;
-    pid_t child = -1;
+    fs::path game;
 };
 
 TEST_F(GameInitTest, TheStartUpScriptFindsEveryRegisteredClassAndTheEngine) {

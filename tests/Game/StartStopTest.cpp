@@ -6,38 +6,30 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Framework/GameLog.h"
+#include "Support/GameProgram.h"
 #include "Support/LogRows.h"
-#include "Support/RunProgram.h"
 
 #ifdef SKELLAN_HAVE_X11
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #endif
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
-namespace {
+using TestSupport::CountOf;
+using TestSupport::ReadWholeFile;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+namespace {
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -56,12 +48,6 @@ std::string MissingInOrder(const std::vector<std::string>& lines, const std::vec
         ++at;
     }
     return std::string();
-}
-
-size_t CountOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-    return n;
 }
 
 // The rows after position from, as "Info: text".
@@ -84,76 +70,15 @@ const std::vector<std::string> kStopLines = {
     "----HINT: HGE is destroyed.",
 };
 
-class StartStopTest : public ::testing::Test {
+class StartStopTest : public TestSupport::GameProgramTest {
 protected:
-    void SetUp() override {
-        home = fs::temp_directory_path() / ("startstop-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(home);
-        fs::create_directories(home);
-        storage = home / "Dalmor Quenby" / "Tobbel the Skellan 2";
-    }
-    void TearDown() override {
-        if (child > 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-        fs::remove_all(home);
-    }
+    StartStopTest() : GameProgramTest("startstop") {}
 
     void Spawn(const std::string& videoDriver, const std::string& display = std::string()) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string entry(*e);
-            for (const char* name :
-                 {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_DATA_HOME=", "ASAN_OPTIONS=", "LSAN_OPTIONS="})
-                if (entry.compare(0, std::char_traits<char>::length(name), name) == 0) entry.clear();
-            if (!entry.empty()) env.push_back(entry);
-        }
-        if (!display.empty()) {
-            for (std::string& e : env)
-                if (e.compare(0, 8, "DISPLAY=") == 0) e.clear();
-            env.push_back("DISPLAY=" + display);
-        }
-        env.erase(std::remove(env.begin(), env.end(), std::string()), env.end());
-        env.push_back("SDL_VIDEODRIVER=" + videoDriver);
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        env.push_back("XDG_DATA_HOME=" + home.string());
-        for (const std::string& option : TestSupport::ChildSanitizerEnvironment()) env.push_back(option);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        const std::string binary = std::string(SKELLAN_BINARY_DIR) + "/src/game";
-        char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-        const char* workDir = SKELLAN_SOURCE_DIR;
-
-        child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::chdir(workDir) != 0) ::_exit(126);
-            ::execve(binary.c_str(), argv, envp.data());
-            ::_exit(127);
-        }
+        std::vector<std::string> set = {"SDL_VIDEODRIVER=" + videoDriver};
+        if (!display.empty()) set.push_back("DISPLAY=" + display);
+        ASSERT_TRUE(GameProgramTest::Spawn(SKELLAN_SOURCE_DIR, set));
     }
-
-    // True when the child has ended (status filled in); waits at most the given time.
-    bool WaitForExit(int& status, std::chrono::seconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            pid_t done = ::waitpid(child, &status, WNOHANG);
-            if (done == child) {
-                child = -1;
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    std::string AppLog() const { return ReadFile(storage / "app.log"); }
-
-    fs::path home, storage;
-    pid_t child = -1;
 };
 
 TEST_F(StartStopTest, RunsFramesAndShutsDownInOrderOnSigterm) {
@@ -201,7 +126,7 @@ TEST_F(StartStopTest, RunsFramesAndShutsDownInOrderOnSigterm) {
     EXPECT_EQ(MissingInOrder(lines, expectedLines), "") << AppLog();
     EXPECT_EQ(lines.back(), "----HINT: HGE is destroyed.");
 
-    const std::string html = ReadFile(storage / "Log.html");
+    const std::string html = ReadWholeFile(storage / "Log.html");
     EXPECT_EQ(CountOf(html, "Computername:"), 6u);
     EXPECT_EQ(CountOf(html, "Computername: earlier-1<"), 0u);
     for (int run = 2; run <= 6; ++run)
@@ -241,7 +166,7 @@ TEST_F(StartStopTest, FailedStartUpEndsWithNonZeroStatusAndKeepsTheLog) {
                                                "----HINT: HGE is destroyed."}),
               "")
         << AppLog();
-    EXPECT_NE(ReadFile(storage / "Log.html").find(CGameLog::ErrorLabel() + "Error HGE creating."), std::string::npos);
+    EXPECT_NE(ReadWholeFile(storage / "Log.html").find(CGameLog::ErrorLabel() + "Error HGE creating."), std::string::npos);
 }
 
 }  // namespace

@@ -45,4 +45,11 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
     return out.str();
 }
 
+// How often what occurs in text, overlaps included.
+inline size_t CountOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+    return n;
+}
+
 }  // namespace TestSupport
