@@ -15,6 +15,7 @@
 #include "Script/ScriptAllocator.h"
 #include "Script/ScriptCall.h"
 #include "Support/EntityProbe.h"
+#include "Support/ScriptHost.h"
 #include "Support/ScriptLog.h"
 
 using TessikFramework::CEntity;
@@ -22,16 +23,10 @@ using namespace TessikFramework;
 
 namespace {
 
-class AnimationEffectorScriptTest : public TestSupport::ScriptLogTest {
+class AnimationEffectorScriptTest : public TestSupport::RegisteredScriptTest<AnimationEffectorScriptTest> {
 protected:
     void SetUp() override {
-        ScriptLogTest::SetUp();
-        RunScriptRegistrations();
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(nullptr, L);
-        // The console that the first script error makes asks for its commands: none here.
-        host->DoString("function RegisterConsoleCommands() end");
+        ASSERT_NO_FATAL_FAILURE(RegisteredScriptTest::SetUp());
         liveAtStart = CCountBase::GetCount();
         engine.reset(new TestSupport::EntityTestEngine);
         screen = engine->Add(new CEntity);
@@ -67,8 +62,6 @@ protected:
         return found;
     }
 
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
     int liveAtStart = 0;
     std::unique_ptr<TestSupport::EntityTestEngine> engine;
     CEntity* screen = nullptr;

@@ -20,21 +20,17 @@
 #include "Script/ScriptManager.h"
 #include "Support/EntityProbe.h"
 #include "Support/NullEngine.h"
+#include "Support/ScriptHost.h"
 #include "Support/ScriptLog.h"
 #include "Support/ScriptState.h"
 #include "Support/TestImages.h"
 
 namespace {
 
-class CompositionElementScriptTest : public TestSupport::ScriptLogTest {
+class CompositionElementScriptTest : public TestSupport::RegisteredScriptTest<CompositionElementScriptTest> {
 protected:
     void SetUp() override {
-        ScriptLogTest::SetUp();
-        RunScriptRegistrations();
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(L, nullptr);
-        host->DoString("function RegisterConsoleCommands() end");
+        ASSERT_NO_FATAL_FAILURE(RegisteredScriptTest::SetUp());
         engine.UseInterface(hge.hge());
         SetRenderContext(new CRenderContext());
         GetRenderContext()->AdvanceFrame();
@@ -64,8 +60,6 @@ protected:
 
     TestSupport::NullEngine hge;
     TestSupport::EntityTestEngine engine;
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
     int liveAtStart = 0;
     std::string image;
     std::vector<std::unique_ptr<CCompositionElement>> made;

@@ -7,6 +7,7 @@
 #include "Framework/XMLDocument.h"
 #include "Script/Registrations.h"
 #include "Script/ScriptCall.h"
+#include "Support/ScriptHost.h"
 #include "Support/ScriptLog.h"
 
 extern "C" {
@@ -25,16 +26,10 @@ public:
 
 int RefCountOf(const XMLDocument::XMLElement& element) { return element.GetRefCount(); }
 
-class XMLDocumentScriptTest : public TestSupport::ScriptLogTest {
+class XMLDocumentScriptTest : public TestSupport::RegisteredScriptTest<XMLDocumentScriptTest> {
 protected:
     void SetUp() override {
-        ScriptLogTest::SetUp();
-        RunScriptRegistrations();
-        host = CScriptManager::GetInstance();
-        L = host->GetState();
-        ASSERT_NE(nullptr, L);
-        // The console that the first script error makes asks for its commands: none here.
-        host->DoString("function RegisterConsoleCommands() end");
+        ASSERT_NO_FATAL_FAILURE(RegisteredScriptTest::SetUp());
         static bool registered = false;
         if (!registered) {
             registered = true;
@@ -70,8 +65,6 @@ protected:
         return text;
     }
 
-    CScriptManager* host = nullptr;
-    lua_State* L = nullptr;
     int top = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Script/Registrations.h"
 #include "Script/ScriptManager.h"
 #include "Support/ScriptLog.h"
 
@@ -34,6 +35,20 @@ protected:
 
     CScriptManager* host = nullptr;
     lua_State* L = nullptr;
+};
+
+// The host with the start-up registrations.
+template <class Fixture>
+class RegisteredScriptTest : public ScriptHostTest<Fixture> {
+public:
+    void RegisterBindings() { RunScriptRegistrations(); }
+
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ScriptHostTest<Fixture>::SetUp());
+        // The console that the first script error makes asks for its commands: none here.
+        this->host->DoString("function RegisterConsoleCommands() end");
+    }
 };
 
 // The host with the test's folder as the working folder, and the Lua stack as high after the
