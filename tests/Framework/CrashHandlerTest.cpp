@@ -110,7 +110,9 @@ TEST_F(CrashHandlerTest, CrashRotatesAndLeavesAValidArchiveAndDiesBySignal) {
         InstallCrashHandler(dir.string() + "\\", "Skellan Tobbel 2: Ostrel Kamby");
         // A second installation is ignored, folder and all.
         InstallCrashHandler(second.string() + "/", "other");
-        *reinterpret_cast<volatile int*>(uintptr_t(0x10)) = 1;
+        // Through a volatile address, so the compiler sees no constant out-of-bounds store.
+        volatile uintptr_t lowAddress = 0x10;
+        *reinterpret_cast<volatile int*>(lowAddress) = 1;
         ::_exit(99);
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
