@@ -48,6 +48,13 @@ std::atomic_flag g_snapshotBusy = ATOMIC_FLAG_INIT;
 alignas(16) char g_altStack[256 * 1024];
 char g_report[4 * 1024 * 1024];
 
+CrashReport::BacktraceStep g_backtraceStep = backtrace;
+// The archive being written, and whether its writer is inside the backtrace step: the two things
+// the watchdog needs to write it again without the backtrace.
+const char* volatile g_snapshotFile = nullptr;
+volatile sig_atomic_t g_inBacktrace = 0;
+volatile sig_atomic_t g_backtraceTimedOut = 0;
+
 const char kEntryName[] = "crashreport.txt";
 
 long CurrentThreadId() { return long(syscall(SYS_gettid)); }
@@ -135,8 +142,14 @@ void AppendFile(ReportText& out, const char* path) {
 
 // backtrace_symbols_fd writes without allocating; a pipe brings its lines into the report.
 void AppendBacktrace(ReportText& out) {
+    if (g_backtraceTimedOut) {
+        out.Text("(not taken: the unwinder did not return)\n");
+        return;
+    }
     void* frames[64];
-    int count = backtrace(frames, 64);
+    g_inBacktrace = 1;
+    int count = g_backtraceStep(frames, 64);
+    g_inBacktrace = 0;
     int fds[2];
     if (count > 0 && pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
         backtrace_symbols_fd(frames, count, fds[1]);
@@ -220,7 +233,16 @@ void HandleError() {
     if (g_preErrHandler) g_preErrHandler(g_preErrParam);
 }
 
-[[noreturn]] void DieBy(int sig) {
+// The sanitizer's hook before a call that does not return reads /proc/self/maps through malloc
+// when it runs on the alternate stack, and so waits forever for an allocator lock that the
+// interrupted code may hold; the code between the report and the death runs without it.
+#if defined(__SANITIZE_ADDRESS__)
+#define CRASH_PATH_NO_ASAN __attribute__((no_sanitize_address))
+#else
+#define CRASH_PATH_NO_ASAN
+#endif
+
+CRASH_PATH_NO_ASAN [[noreturn]] void DieBy(int sig) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = SIG_DFL;
@@ -249,8 +271,50 @@ bool EnterCrash() {
     return false;
 }
 
-void OnCrashSignal(int sig, siginfo_t* info, void*) {
+bool WriteSnapshot(const char* fileName);
+
+// Expiry of the watchdog, on the crashed thread. A writer stuck in the unwinder (a lock that the
+// interrupted code holds) is abandoned: the report is written again without the backtrace. Then
+// the process dies by its own signal, whatever step hung.
+CRASH_PATH_NO_ASAN void OnWatchdog(int) {
+    if (g_inBacktrace && g_snapshotFile) {
+        g_inBacktrace = 0;
+        g_backtraceTimedOut = 1;
+        WriteSnapshot(g_snapshotFile);
+    }
+    DieBy(g_context.signal);
+}
+
+// Arms a one-shot timer that signals this thread after kWatchdogSeconds. Raw system calls: the
+// library's timer functions are not async-signal-safe.
+void ArmWatchdog() {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnWatchdog;
+    sa.sa_flags = SA_ONSTACK;
+    sigfillset(&sa.sa_mask);
+    if (sigaction(SIGALRM, &sa, nullptr) != 0) return;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+
+    struct sigevent event;
+    std::memset(&event, 0, sizeof event);
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = SIGALRM;
+    event._sigev_un._tid = pid_t(CurrentThreadId());  // the library names it only in newer headers
+    int timer = -1;
+    if (syscall(SYS_timer_create, CLOCK_MONOTONIC, &event, &timer) != 0) return;
+    struct itimerspec expiry;
+    std::memset(&expiry, 0, sizeof expiry);
+    expiry.it_value.tv_sec = CrashReport::kWatchdogSeconds;
+    syscall(SYS_timer_settime, timer, 0, &expiry, nullptr);
+}
+
+CRASH_PATH_NO_ASAN void OnCrashSignal(int sig, siginfo_t* info, void*) {
     if (EnterCrash()) {
+        ArmWatchdog();
         g_context.kind = CrashContext::Signal;
         g_context.signal = sig;
         g_context.code = info ? info->si_code : 0;
@@ -326,15 +390,15 @@ void BT_CallCppFilter() {
     if (EnterCrash()) {
         g_context.kind = CrashContext::Terminate;
         g_context.signal = SIGABRT;
+        ArmWatchdog();
         HandleError();
     }
     DieBy(SIGABRT);
 }
 
-bool BT_SaveSnapshot(const char* fileName) {
-    if (!fileName || !*fileName) return false;
-    if (g_snapshotBusy.test_and_set()) return false;
+namespace {
 
+bool WriteSnapshot(const char* fileName) {
     struct timespec now = {0, 0};
     clock_gettime(CLOCK_REALTIME, &now);
     const CrashReport::ZipTime time = CrashReport::ZipTimeFromUnix(int64_t(now.tv_sec));
@@ -348,6 +412,19 @@ bool BT_SaveSnapshot(const char* fileName) {
         if (::close(fd) != 0) ok = false;
         if (!ok) ::unlink(fileName);
     }
+    return ok;
+}
+
+}  // namespace
+
+void CrashReport::SetBacktraceStep(BacktraceStep step) { g_backtraceStep = step ? step : backtrace; }
+
+bool BT_SaveSnapshot(const char* fileName) {
+    if (!fileName || !*fileName) return false;
+    if (g_snapshotBusy.test_and_set()) return false;
+    g_snapshotFile = fileName;
+    const bool ok = WriteSnapshot(fileName);
+    g_snapshotFile = nullptr;
     g_snapshotBusy.clear();
     return ok;
 }

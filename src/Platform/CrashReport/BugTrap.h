@@ -39,3 +39,16 @@ void BT_CallCppFilter();
 // Writes a report of the process as it is now (in a crash: of the crash) as a zip archive.
 // Async-signal-safe. False when the file cannot be written.
 bool BT_SaveSnapshot(const char* fileName);
+
+namespace CrashReport {
+
+// A crash report that has not finished after this long (a lock held by the interrupted code, met
+// in the unwinder or elsewhere) is cut short: a writer stuck in the backtrace writes the report
+// again without it, and the process dies by its signal in any case.
+constexpr unsigned kWatchdogSeconds = 5;
+
+// The backtrace step of a report, glibc's backtrace unless a test puts in another; null restores it.
+using BacktraceStep = int (*)(void** frames, int capacity);
+void SetBacktraceStep(BacktraceStep step);
+
+}  // namespace CrashReport

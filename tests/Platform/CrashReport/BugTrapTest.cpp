@@ -2,15 +2,25 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "Support/RunProgram.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocation hooks (its header ships with clang only).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
 
 namespace fs = std::filesystem;
 using TestSupport::RunInChild;
@@ -151,3 +161,109 @@ TEST_F(BugTrapTest, TheBacktraceListsTheFrames) {
     EXPECT_NE(trace.find("[0x"), std::string::npos) << trace;
     EXPECT_GE(std::count(trace.begin(), trace.end(), '\n'), 4) << trace;
 }
+
+namespace {
+
+// The unwinder stuck on a lock that the interrupted code holds.
+int BlockingBacktrace(void**, int) {
+    for (;;) ::pause();
+}
+
+// Like RunInChild, but a child still alive at the deadline is killed: -1.
+template <typename Body>
+int RunInChildFor(std::chrono::seconds limit, Body body) {
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        struct rlimit noCore = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        body();
+        ::_exit(0);
+    }
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(BugTrapTest, AReportWhoseBacktraceNeverReturnsIsWrittenWithoutItByTheWatchdog) {
+    struct Case {
+        const char* name;
+        void (*crash)();
+        const char* origin;
+    } cases[] = {
+        {"fault", [] { WriteToLowAddress(); }, "Fault address: 0x0000000000000010"},
+        {"sent", [] { ::kill(::getpid(), SIGSEGV); }, "Sent by process "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(archive);
+        const auto start = std::chrono::steady_clock::now();
+        // Slack for a loaded sanitizer build; without the watchdog the child is never done.
+        int status = RunInChildFor(std::chrono::seconds(CrashReport::kWatchdogSeconds + 30), [&] {
+            Install(archive);
+            CrashReport::SetBacktraceStep(BlockingBacktrace);
+            c.crash();
+            ::_exit(99);
+        });
+        ASSERT_NE(status, -1) << "still running after the watchdog time";
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(CrashReport::kWatchdogSeconds));
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+        ASSERT_TRUE(fs::exists(archive));
+        std::string report = Report();
+        EXPECT_NE(report.find("Signal: 11 SIGSEGV"), std::string::npos) << report.substr(0, 600);
+        EXPECT_NE(report.find(c.origin), std::string::npos) << report.substr(0, 600);
+        EXPECT_NE(report.find("Backtrace:\n(not taken: the unwinder did not return)\n"), std::string::npos)
+            << report.substr(0, 600);
+        EXPECT_NE(report.find("Memory map (/proc/self/maps):\n"), std::string::npos);
+        EXPECT_NE(report.find("[stack]"), std::string::npos);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// Set from the start of the crash report on: any allocation after it is one that can wait for
+// an allocator lock held by the interrupted code.
+volatile sig_atomic_t g_watchAllocations = 0;
+const int kAllocatedInCrash = 77;
+
+// The exit system call itself: the library's _exit runs the sanitizer's exit checks, which
+// would wait for the allocator this hook is called from.
+void ExitOnAllocation(const volatile void*, size_t) {
+    if (g_watchAllocations) ::syscall(SYS_exit_group, kAllocatedInCrash);
+}
+void IgnoreFree(const volatile void*) {}
+
+bool WatchThenSave(intptr_t) {
+    g_watchAllocations = 1;
+    return BT_SaveSnapshot(g_snapshotPath);
+}
+
+}  // namespace
+
+// A crash may interrupt the main thread inside malloc, holding the allocator's lock: the handler
+// on its alternate stack must not allocate, neither in the report nor on its way to the death.
+TEST_F(BugTrapTest, TheCrashPathOnTheAlternateStackDoesNotAllocate) {
+    int status = RunInChildFor(std::chrono::seconds(60), [&] {
+        Install(archive);
+        BT_SetPreErrHandler(WatchThenSave, 0);
+        if (__sanitizer_install_malloc_and_free_hooks(ExitOnAllocation, IgnoreFree) == 0) ::_exit(98);
+        ::kill(::getpid(), SIGSEGV);
+        ::_exit(99);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << " (" << kAllocatedInCrash
+                                     << ": allocated while crashing)";
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    Report();
+}
+#endif
