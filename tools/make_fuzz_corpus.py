@@ -385,8 +385,9 @@ def main():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(body)
         # Seeds committed by hand stay: only the files made here are rewritten.
-        kept = [name for name in os.listdir(folder) if name not in files]
-        size = sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder))
+        present = os.listdir(folder)
+        kept = [name for name in present if name not in files]
+        size = sum(os.path.getsize(os.path.join(folder, name)) for name in present)
         if size > MAX_TARGET_BYTES:
             print("make_fuzz_corpus: %s is %d bytes, more than %d" % (target, size, MAX_TARGET_BYTES), file=sys.stderr)
             total_ok = False
