@@ -283,7 +283,6 @@ wait_exit 1
 
 # ---- Second start: the intro is skipped ------------------------------------------------------
 start_game 2
-wait_log "Logo shown: VantorLogo"
 for name in VantorLogo DistrLogo DalmorLogo; do
   wait_log "Logo shown: $name"
   sleep 0.3; xdotool key space
