@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "Framework/StringManager.h"
 #include "Platform/System/CodePage.h"
+#include "Support/LogRows.h"
 #include "Support/NullEngine.h"
 
 namespace fs = std::filesystem;
@@ -22,10 +21,7 @@ namespace {
 
 const fs::path kData = fs::path(SKELLAN_SOURCE_DIR) / "data";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using TestSupport::ReadWholeFile;
 
 // The game's own spelling of a data path, as a path under data/.
 fs::path DataFile(std::string name) {
@@ -81,7 +77,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // The names the resource script defines.
 std::set<std::string> ResourceNames() {
     std::set<std::string> names;
-    for (const std::string& line : Lines(ReadAll(kData / "Resource" / "main.res"))) {
+    for (const std::string& line : Lines(ReadWholeFile(kData / "Resource" / "main.res"))) {
         std::istringstream words(line);
         std::string command, name;
         words >> command >> name;
@@ -96,7 +92,7 @@ bool IsKeyCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <=
 // The keys a string-table file defines, in file order.
 std::vector<std::string> TableKeys(const fs::path& path) {
     std::vector<std::string> keys;
-    for (const std::string& line : Lines(ReadAll(path))) {
+    for (const std::string& line : Lines(ReadWholeFile(path))) {
         size_t end = 0;
         while (end < line.size() && IsKeyCharacter(line[end])) ++end;
         const size_t equals = line.find_first_not_of(" \t", end);
@@ -111,7 +107,7 @@ std::set<std::string> ScriptKeys() {
     std::set<std::string> keys;
     for (const auto& entry : fs::recursive_directory_iterator(kData / "Lua")) {
         if (entry.path().extension() != ".lua") continue;
-        const std::string text = ReadAll(entry.path());
+        const std::string text = ReadWholeFile(entry.path());
         for (size_t open = text.find('"'); open != std::string::npos; open = text.find('"', open + 1)) {
             const size_t close = text.find('"', open + 1);
             if (close == std::string::npos) break;
@@ -132,7 +128,7 @@ std::set<std::string> ScriptKeys() {
 // The character codes a font description has glyphs for.
 std::set<int> FontCharacters(const fs::path& path) {
     std::set<int> codes;
-    for (const std::string& line : Lines(ReadAll(path)))
+    for (const std::string& line : Lines(ReadWholeFile(path)))
         if (line.compare(0, 5, "Char=") == 0 && line.size() > 8 && line[7] == ',')
             codes.insert(std::stoi(line.substr(5, 2), nullptr, 16));
     return codes;
@@ -140,7 +136,7 @@ std::set<int> FontCharacters(const fs::path& path) {
 
 // The value of the first line "Name=value" of a description.
 std::string Value(const fs::path& path, const std::string& name) {
-    for (const std::string& line : Lines(ReadAll(path)))
+    for (const std::string& line : Lines(ReadWholeFile(path)))
         if (line.compare(0, name.size() + 1, name + "=") == 0) return line.substr(name.size() + 1);
     return std::string();
 }
@@ -163,13 +159,13 @@ TEST(StartUpDataTest, EveryFileTheGameApplicationLoadsIsThere) {
 TEST(StartUpDataTest, TheCursorAndTheLoadingScreensListNameResourcesThatExist) {
     const std::set<std::string> names = ResourceNames();
     // The game's cursor: an animation with its hot spot at the arrow's tip.
-    const std::string script = ReadAll(kData / "Resource" / "main.res");
+    const std::string script = ReadWholeFile(kData / "Resource" / "main.res");
     const size_t cursor = script.find("Animation CursorArrow\n");
     ASSERT_NE(cursor, std::string::npos);
     const std::string block = script.substr(cursor, script.find('}', cursor) - cursor);
     EXPECT_NE(block.find("hotspot = 0,0\n"), std::string::npos) << block;
 
-    const std::string list = ReadAll(kData / "Screens" / "LoadScreen.xml");
+    const std::string list = ReadWholeFile(kData / "Screens" / "LoadScreen.xml");
     const std::string open = "<ResourceToCache>", close = "</ResourceToCache>";
     int count = 0;
     for (size_t at = list.find(open); at != std::string::npos; at = list.find(open, at + 1), ++count) {

@@ -4,19 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "Support/LogRows.h"
 #include "Support/RunProgram.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using TestSupport::ReadWholeFile;
 
 TEST(FuzzCorpusTest, HandMadeSeedsSurviveAndGeneratedOnesAreRewritten) {
     if (TestSupport::RunProgram({"python3", "-c", "pass"}) != 0) GTEST_SKIP() << "python3 is not installed";
@@ -32,9 +29,9 @@ TEST(FuzzCorpusTest, HandMadeSeedsSurviveAndGeneratedOnesAreRewritten) {
 
     EXPECT_EQ(TestSupport::RunProgram({"python3", (root / "tools" / "make_fuzz_corpus.py").string()}), 0);
 
-    EXPECT_EQ(ReadAll(corpus / "hand_made.xml"), "<L><ResourceToCache>by hand</ResourceToCache></L>");
-    EXPECT_NE(ReadAll(corpus / "nested_and_empty.xml"), "an outdated generated seed");
-    EXPECT_EQ(ReadAll(corpus / "LoadScreen.xml"), ReadAll(root / "data" / "Screens" / "LoadScreen.xml"));
+    EXPECT_EQ(ReadWholeFile(corpus / "hand_made.xml"), "<L><ResourceToCache>by hand</ResourceToCache></L>");
+    EXPECT_NE(ReadWholeFile(corpus / "nested_and_empty.xml"), "an outdated generated seed");
+    EXPECT_EQ(ReadWholeFile(corpus / "LoadScreen.xml"), ReadWholeFile(root / "data" / "Screens" / "LoadScreen.xml"));
     fs::remove_all(root);
 }
 
