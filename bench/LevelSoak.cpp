@@ -38,6 +38,7 @@
 #include "Screens/Level/PlayField/PlayField.h"
 #include "Script/Registrations.h"
 #include "Script/ScriptManager.h"
+#include "Support/SampleLevelFinds.h"
 
 extern "C" {
 #include <lua.h>
@@ -49,17 +50,6 @@ const char kMenu[] = "data/Lua/Screens/Menu.lua";
 const char kIntro[] = "data/Lua/Screens/Intro.lua";
 const int kFps = 100;
 
-// Where the player clicks each object, in an order where nothing still lying above an object
-// covers the spot (the ring's middle is a hole).
-struct Find {
-    const char* name;
-    float dx, dy;
-};
-const Find kFinds[] = {
-    {"Book", 0, 0},   {"Coin1", 0, 0},   {"Bottle", 0, 0}, {"Candle", 0, 0}, {"Clock", 0, 0},
-    {"Shell", 0, 0},  {"Cup", 0, 0},     {"Apple", 0, 0},  {"Ring", 0, -14}, {"Coin2", 0, 0},
-    {"Bell", 0, 0},   {"Feather", 0, 0}, {"Coin3", 0, 0},  {"Key", 0, 0},
-};
 // Bare wall above the window: a wrong click.
 const float kWrongX = 600, kWrongY = 80;
 
@@ -282,7 +272,7 @@ private:
             return 3.9;
         });
         int index = 0;
-        for (const Find& find : kFinds) {
+        for (const TestSupport::SampleFind& find : TestSupport::kSampleLevelFinds) {
             m_actions.push_back([this, find] {
                 ClickObject(find.name, find.dx, find.dy);
                 return 2.5;

@@ -36,6 +36,7 @@
 #include "Script/ScriptManager.h"
 #include "Support/GameScriptTest.h"
 #include "Support/NullEngine.h"
+#include "Support/SampleLevelFinds.h"
 #include "Support/ScriptLog.h"
 
 extern "C" {
@@ -68,19 +69,6 @@ public:
         m_entityManager = nullptr;
     }
     EntityManager& Manager() { return *m_entityManager; }
-};
-
-// Where the test clicks an object: its position, moved off a hole where the object has one there.
-struct Click {
-    const char* name;
-    float dx, dy;
-};
-
-// In an order where nothing still lying above an object covers the spot.
-const Click kFinds[] = {
-    {"Book", 0, 0},   {"Coin1", 0, 0}, {"Bottle", 0, 0},  {"Candle", 0, 0}, {"Clock", 0, 0},
-    {"Shell", 0, 0},  {"Cup", 0, 0},   {"Apple", 0, 0},   {"Ring", 0, -14}, {"Coin2", 0, 0},
-    {"Bell", 0, 0},   {"Feather", 0, 0}, {"Coin3", 0, 0}, {"Key", 0, 0},
 };
 
 class LevelPlayTest : public TestSupport::GameHostTest {
@@ -223,7 +211,7 @@ TEST_F(LevelPlayTest, EveryObjectIsFoundTheHammerOpensTheBoxAndTheLevelEndsOnce)
     EXPECT_EQ(field->FindObjectByPos(ring->GetX(), ring->GetY()), field->GetObject("Coin2"));
     EXPECT_EQ(field->FindObjectByPos(key->GetX() - 15, key->GetY()), field->GetObject("Background"));
 
-    for (const Click& click : kFinds) {
+    for (const TestSupport::SampleFind& click : TestSupport::kSampleLevelFinds) {
         ASSERT_NO_FATAL_FAILURE(FindAndFollow(field, list, click.name, click.dx, click.dy));
         if (std::string(click.name) == "Coin1") {
             EXPECT_EQ(coins->GetText(), "2 Coins");
