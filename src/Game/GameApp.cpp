@@ -80,10 +80,6 @@ GameApp::~GameApp() {
 std::string GameApp::FindStorageFolder(const std::string& subPath, const std::string& fallback) {
     // "." is handed over but never used: the working folder is the empty path.
     (void)fallback;
-    if (!IsVistaOrLater()) {
-        const std::string folder = GetSpecialFolderPath(subPath, Platform::FolderAppData);
-        if (!folder.empty() && IsFolderWritable(folder)) return folder;
-    }
     const std::string folder = GetSpecialFolderPath(subPath, Platform::FolderAppData);
     // An empty answer would probe the working folder; the player is told instead.
     if (!folder.empty() && IsFolderWritable(folder)) return folder;
