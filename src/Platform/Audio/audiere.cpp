@@ -44,18 +44,15 @@ AudioDevice* AdrOpenDevice(const char* name, const char* parameters) {
     const DeviceParameters params = ParseDeviceParameters(parameters);
     const std::string device = name ? name : "";
     const bool isDefault = device.empty() || device == "autodetect";
-    if (isDefault && DefaultDeviceOverride()) {
-        AudioDevice* stand = DefaultDeviceOverride().get();
-        // A test's mixer stands in for the real device, parameters and all.
-        if (MixerDevice* mixer = dynamic_cast<MixerDevice*>(stand)) mixer->SetGlobal(params.global);
-        return stand;
-    }
-    if (isDefault || device == "sdl") {
-        SdlAudioDevice* opened = SdlAudioDevice::Open();
-        if (opened) opened->SetGlobal(params.global);
-        return opened;
-    }
-    return nullptr;
+    AudioDevice* opened = nullptr;
+    if (isDefault && DefaultDeviceOverride())
+        opened = DefaultDeviceOverride().get();
+    else if (isDefault || device == "sdl")
+        opened = SdlAudioDevice::Open();
+    // The SDL device is a mixer, and so may be a test's device standing in for it: either takes
+    // the parameters.
+    if (MixerDevice* mixer = dynamic_cast<MixerDevice*>(opened)) mixer->SetGlobal(params.global);
+    return opened;
 }
 
 SampleSource* AdrOpenSampleSource(const char* filename, FileFormat fileFormat) {
