@@ -172,16 +172,7 @@ void CCompositionSequence::SetVisible(bool visible) {
 }
 
 void CCompositionSequence::Rewind(bool toEnd) {
-    CAnimationEffectorEx* effector = GetEffector();
-    const bool raised = CAnimationEffectorEx::IsCompositionUpdate();
-    CAnimationEffectorEx::SetCompositionUpdate(true);
-    if (toEnd)
-        effector->SetToFinish();
-    else
-        effector->SetToStart();
-    effector->ApplyLifeTime();
-    CAnimationEffectorEx::SetCompositionUpdate(raised);
-    effector->Go();
+    CCompositionElement::Rewind(toEnd);
     RewindElements(toEnd);
     m_currentTime = toEnd ? m_duration : 0;
 }
