@@ -48,9 +48,7 @@ void Hint::Update(float dt) {
     if (info.nEmission <= 0) {
         // The long-lived particles already out fade on their own.
         GetParticleSystem()->Stop(false);
-        info.nEmission = m_savedEmission;
-        SetLongLived(false);
-        m_bursting = false;
+        EndBurst();
     }
 }
 
@@ -58,11 +56,7 @@ void Hint::Launch(CGameObject* target) {
     if (!target) return;
     m_emissionRemainder = 0;
     // Back to the settings as loaded, so the lifetime is never multiplied twice.
-    if (m_bursting) {
-        m_bursting = false;
-        GetParticleSystem()->info.nEmission = m_savedEmission;
-        SetLongLived(false);
-    }
+    if (m_bursting) EndBurst();
 
     Show();
     GetParticleSystem()->Stop(false);
@@ -93,6 +87,12 @@ void Hint::OnArrived(CGameObject* target) {
 }
 
 void Hint::Stop() { GetParticleSystem()->Stop(true); }
+
+void Hint::EndBurst() {
+    GetParticleSystem()->info.nEmission = m_savedEmission;
+    SetLongLived(false);
+    m_bursting = false;
+}
 
 void Hint::SetLongLived(bool longLived) {
     hgeParticleSystemInfo& info = GetParticleSystem()->info;

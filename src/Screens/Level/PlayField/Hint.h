@@ -32,6 +32,8 @@ public:
 private:
     // Particles live ten times longer while circling.
     void SetLongLived(bool longLived);
+    // The emission and the particle lifetime as loaded: the circle is over.
+    void EndBurst();
     // A new path through the points, attached to the hint and owned by the entity manager.
     PathMoveEffector* NewPath(const float (*points)[2], int count);
 
