@@ -8,43 +8,65 @@ ProfileManager = {
     playersFile = "",
     players = {},
     current = nil,
+    introSeen = false,
 }
 
 function ProfileManager:SetStoragePath(path)
     self.storagePath = path
 end
 
+-- The game's template of the players' file; the players' own copy lives in the storage folder
+-- under the same file name.
 function ProfileManager:SetPlayersFile(file)
     self.playersFile = file
 end
 
 function ProfileManager:GetPlayersPath()
-    return self.storagePath .. self.playersFile
+    local name = string.match(self.playersFile, "([^\\/]+)$") or self.playersFile
+    return self.storagePath .. name
 end
 
--- <players current="name"><player name="..."/>...</players>
-function ProfileManager:LoadProfiles()
-    self.players = {}
-    self.current = nil
-    local path = self:GetPlayersPath()
-    -- No file yet on the first run: no players.
+local function FileExists(path)
     local probe = io.open(path, "r")
     if probe then
         probe:close()
-        local document = XMLDocument("players")
-        if document:Load(path) then
-            local root = document:GetRootElement()
-            local list = root:GetElements()
-            for i = 0, list:size() - 1 do
-                local name = list:get(i):GetAttribute("name")
-                if name then
-                    table.insert(self.players, name.value)
-                end
-            end
-            local current = root:GetAttribute("current")
-            if current then
-                self.current = current.value
-            end
+        return true
+    end
+    return false
+end
+
+-- <players current="name" introSeen="0|1"><player name="..."/>...</players>
+function ProfileManager:ReadPlayers(path)
+    local document = XMLDocument("players")
+    if not document:Load(path) then
+        return false
+    end
+    local root = document:GetRootElement()
+    local list = root:GetElements()
+    for i = 0, list:size() - 1 do
+        local name = list:get(i):GetAttribute("name")
+        if name then
+            table.insert(self.players, name.value)
+        end
+    end
+    local current = root:GetAttribute("current")
+    if current then
+        self.current = current.value
+    end
+    local introSeen = root:GetAttribute("introSeen")
+    self.introSeen = introSeen ~= nil and introSeen.value == "1"
+    return true
+end
+
+-- The storage copy; on the first run (no copy yet) the game's template.
+function ProfileManager:LoadProfiles()
+    self.players = {}
+    self.current = nil
+    self.introSeen = false
+    for _, path in ipairs({ self:GetPlayersPath(), self.playersFile }) do
+        -- A copy that does not read leaves the template to fall back on.
+        if path ~= "" and FileExists(path) and self:ReadPlayers(path) then
+            break
         end
     end
     Log("Profiles loaded: " .. #self.players .. " player(s)")
@@ -56,12 +78,23 @@ function ProfileManager:SaveProfiles()
     if self.current then
         root:AddAttribute("current", self.current)
     end
+    root:AddAttribute("introSeen", self.introSeen and "1" or "0")
     for _, name in ipairs(self.players) do
         local player = XMLElement("player")
         player:AddAttribute("name", name)
         root:AddElement(player)
     end
     document:Save(self:GetPlayersPath())
+end
+
+function ProfileManager:IsIntroSeen()
+    return self.introSeen
+end
+
+-- Saved at once, so the next start opens the menu even if this run ends badly.
+function ProfileManager:SetIntroSeen()
+    self.introSeen = true
+    self:SaveProfiles()
 end
 
 function ProfileManager:AddPlayer(name)
@@ -71,6 +104,35 @@ end
 
 function GetProfileManager()
     return ProfileManager
+end
+
+-- The program's questions at start-up and its notices from the game application.
+
+-- The loading screen opens the menu on true and the intro on false: the intro plays until a
+-- player has seen it once.
+function IsIntroMustBeShown()
+    return ProfileManager:IsIntroSeen()
+end
+
+-- The menu's images come from the resource script, which loads each on first use, and the menu
+-- is small: nothing to load ahead.
+function PrecacheMenuResources()
+end
+
+function IsCustomCursorVisible()
+    return true
+end
+
+-- No script keeps the window mode, so there is nothing to bring up to date.
+function OnWindowedModeChanged()
+end
+
+-- The program has switched to full screen on its own (the desktop is too small for a window);
+-- the wrong-resolution dialog is telling the player.
+FullScreenForced = false
+
+function ForceFullScreenSetting(forced)
+    FullScreenForced = forced == true
 end
 
 -- Helpers for the screens' scripts. Entities need the entity manager, which does not exist
@@ -136,9 +198,5 @@ function ProcessConsoleCommand(console, line)
     end
     return "Unknown command: " .. line
 end
-
--- The first frame of the game runs this, on the game manager's global timer. Until the game's
--- own start-up screens exist, the menu opens there.
-GTimerDoString("GameStarted = true load_screen('data/Lua/Screens/Menu.lua')", 0)
 
 Log("GameInit.lua: start-up script done")
