@@ -42,7 +42,7 @@ CursorBlockerEntity::CursorBlockerEntity() {
 
 CursorBlockerEntity::~CursorBlockerEntity() {
     // The player never loses the mouse to a blocker that is gone.
-    if (m_pinning) GetGameAppMouse()->SetSystemMousePosEnabled(true);
+    ReleasePointer();
 }
 
 CursorPath CursorBlockerEntity::MakePath(float angle) {
@@ -115,4 +115,16 @@ void CursorBlockerEntity::Update(float) {
 
 void CursorBlockerEntity::Render() {}
 
-void CursorBlockerEntity::Stop() { CEntity::Stop(); }
+void CursorBlockerEntity::Stop() {
+    CEntity::Stop();
+    // A stopped blocker is not updated, so it could never let the pointer go: the drag ends
+    // here, and the blocker follows the free pointer again once it goes on.
+    if (m_effector) m_effector->Destroy();
+    m_effector = nullptr;
+    ReleasePointer();
+}
+
+void CursorBlockerEntity::ReleasePointer() {
+    if (m_pinning) GetGameAppMouse()->SetSystemMousePosEnabled(true);
+    m_pinning = false;
+}

@@ -29,6 +29,7 @@ public:
 
     void Update(float dt) override;
     void Render() override;
+    // Ends a drag under way and gives the pointer back.
     void Stop() override;
 
     // Drags the pointer along a path picked with rand() among those that stay on the screen;
@@ -46,6 +47,8 @@ public:
     CAutoRegisterAnimationEffector* GetEffector() const { return m_effector; }
 
 private:
+    void ReleasePointer();
+
     CAutoRegisterAnimationEffector* m_effector = nullptr;
     std::vector<CursorPath> m_paths;
     float m_screenWidth = 0;

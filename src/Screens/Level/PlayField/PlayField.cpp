@@ -152,9 +152,16 @@ void PlayField::Update(float dt) {
 
 void PlayField::Render() {}
 
-void PlayField::Stop() { CEntity::Stop(); }
+void PlayField::Stop() {
+    CEntity::Stop();
+    // A punishment never outlasts the input it punishes: the pointer is free under an overlay.
+    if (CEntity* blocker = FindLiveChild(m_cursorBlocker)) blocker->Stop();
+}
 
-void PlayField::Go() { CEntity::Go(); }
+void PlayField::Go() {
+    CEntity::Go();
+    if (CEntity* blocker = FindLiveChild(m_cursorBlocker)) blocker->Go();
+}
 
 void PlayField::GainFocus() { Scripts()->DoFile(GetName()); }
 

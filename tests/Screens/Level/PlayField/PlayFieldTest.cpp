@@ -48,7 +48,7 @@ namespace {
 const char* const kCallbacks[] = {
     "OnScenePreLoad", "DefaultOnSceneFree", "OnMouseMove",  "OnObjectMouseLeave", "OnObjectMouseEnter",
     "DefaultOnObjectMouseEnter", "OnUpdate", "OnToolApply", "OnObjectMouseDown", "OnObjectMouseUp",
-    "OnSetTool", "OnToolFound", "GetFindableObjects", "StartExtraHint", "PanelOnSceneLoad",
+    "OnSetTool", "OnToolFound", "GetFindableObjects", "GetAdditionalHintObjects", "StartExtraHint", "PanelOnSceneLoad",
 };
 
 // Notes the callbacks in the global list "calls" ("moves" only while logMoves is set); "runs"
@@ -261,6 +261,62 @@ TEST_F(PlayFieldTest, APunishmentWhereNoPathFitsLeavesThePointerFree) {
     // In the middle of the screen the same punishment drags the pointer.
     Step(1.0f);
     field->Punish();
+    EXPECT_NE(blocker->GetEffector(), nullptr);
+    EXPECT_FALSE(GetGameAppMouse()->IsSystemMousePosEnabled());
+}
+
+// The level loses the focus in the middle of a drag (a dialog over it): the stopped play field
+// gives the pointer back at once, and on its return the drag is over, while the second without
+// input runs on from where it stopped.
+TEST_F(PlayFieldTest, APauseInTheMiddleOfADragEndsItAndFreesThePointer) {
+    LevelScreen* level = new LevelScreen("Scene.lua");
+    PlayField* field = level->GetPlayField();
+    ASSERT_NE(field, nullptr);
+    CursorBlockerEntity* blocker = field->GetCursorBlocker();
+    ASSERT_NE(blocker, nullptr);
+    field->SetEnabled(true);
+    // On top of the screen stack, as a script's SetFocusTo leaves it.
+    engine.Manager().PushScreen(level);
+    MoveTo(512, 384);
+    Step();
+
+    field->Punish();
+    for (int i = 0; i < 30; ++i) Step(0.01f);
+    ASSERT_FALSE(GetGameAppMouse()->IsSystemMousePosEnabled());
+    ASSERT_NE(blocker->GetEffector(), nullptr);
+
+    CScreenEx* dialog = new CScreenEx("Dialog");
+    ASSERT_TRUE(field->IsPaused());
+    EXPECT_TRUE(GetGameAppMouse()->IsSystemMousePosEnabled());
+    EXPECT_EQ(blocker->GetEffector(), nullptr);
+    for (int i = 0; i < 10; ++i) {
+        MoveTo(200.0f + 10.0f * static_cast<float>(i), 600);
+        Step(0.1f);
+        EXPECT_EQ(GetGameMousePos(), hgeVector(200.0f + 10.0f * static_cast<float>(i), 600)) << i;
+    }
+    EXPECT_FALSE(field->IsEnabled());
+
+    // Back: the pointer stays the player's and the blocker follows it for the next punishment.
+    dialog->Destroy();
+    Step();
+    ASSERT_FALSE(field->IsPaused());
+    for (int i = 0; i < 5; ++i) {
+        MoveTo(300, 500 - 10.0f * static_cast<float>(i));
+        EXPECT_TRUE(GetGameAppMouse()->IsSystemMousePosEnabled());
+        EXPECT_EQ(GetGameMousePos(), hgeVector(300, 500 - 10.0f * static_cast<float>(i)));
+    }
+    EXPECT_FLOAT_EQ(blocker->GetScrX(), 300);
+    EXPECT_FLOAT_EQ(blocker->GetScrY(), 460);
+    // 0.3 s of the second had passed before the dialog; the rest comes after it.
+    Step(0.6f);
+    Step(0.01f);
+    EXPECT_FALSE(field->IsEnabled());
+    Step(0.15f);
+    Step(0.01f);
+    EXPECT_TRUE(field->IsEnabled());
+
+    field->Punish();
+    Step(0.01f);
     EXPECT_NE(blocker->GetEffector(), nullptr);
     EXPECT_FALSE(GetGameAppMouse()->IsSystemMousePosEnabled());
 }
