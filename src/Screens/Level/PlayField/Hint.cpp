@@ -74,8 +74,12 @@ void Hint::Launch(CGameObject* target) {
 }
 
 void Hint::OnArrived(CGameObject* target) {
-    // Found and gone while the smoke was on its way: nothing left to circle.
-    if (!IsLiveEntity(target)) return;
+    // Found and gone while the smoke was on its way: nothing left to circle, and the puff must
+    // not hang there. The particles already out fade on their own, as after a circle.
+    if (!IsLiveEntity(target)) {
+        GetParticleSystem()->Stop(false);
+        return;
+    }
     m_bursting = true;
     SetLongLived(true);
 

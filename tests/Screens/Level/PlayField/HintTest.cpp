@@ -197,7 +197,7 @@ TEST_F(HintTest, StopClearsTheSmokeWhileThePathRunsOn) {
     EXPECT_EQ(hint->GetParticleSystem()->GetParticlesAlive(), 0);
 }
 
-TEST_F(HintTest, ATargetThatDiesOnTheWayIsNotCircled) {
+TEST_F(HintTest, ATargetThatDiesOnTheWayIsNotCircledAndTheSmokeDiesAway) {
     hint->Launch(target);
     PathMoveEffector* flight = hint->GetPath();
     engine.Frame(0.01f);
@@ -208,6 +208,12 @@ TEST_F(HintTest, ATargetThatDiesOnTheWayIsNotCircled) {
     EXPECT_FLOAT_EQ(Info().fParticleLifeMax, loaded.fParticleLifeMax);
     EXPECT_NEAR(hint->GetX(), kTx, 0.5f);
     EXPECT_NEAR(hint->GetY(), kTy + 60, 0.5f);
+    // The emission stops where the flight ended, and what is out fades within its lifetime.
+    EXPECT_FLOAT_EQ(hint->GetParticleSystem()->GetAge(), -2);
+    EXPECT_EQ(Info().nEmission, 230);
+    const int frames = static_cast<int>(loaded.fParticleLifeMax * 100) + 10;
+    for (int i = 0; i < frames; ++i) engine.Frame(0.01f);
+    EXPECT_EQ(hint->GetParticleSystem()->GetParticlesAlive(), 0);
 }
 
 }  // namespace
