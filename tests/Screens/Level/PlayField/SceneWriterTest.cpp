@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "Support/ScriptLog.h"
 
 extern "C" {
+#include <lauxlib.h>
 #include <lua.h>
 }
 
@@ -201,6 +203,75 @@ TEST_F(SceneWriterTest, ObjectsAreWrittenInCreationOrderFromTheirOwnValues) {
     EXPECT_NE(std::find(warnings.begin(), warnings.end(),
                         "Warning: Scene writer: object without an animation left out - NoAnimation"),
               warnings.end());
+}
+
+// Names and texture paths that a bare quote, a back slash or a line break would break: the
+// block Lua loads gives every object back with the same bytes, Windows-1250 letters included.
+TEST_F(SceneWriterTest, AwkwardNamesAndPathsReadBackByteForByte) {
+    const std::string awkward[] = {
+        "Bob's key",
+        "C:\\Games\\Tobbel\\pic.png",
+        "data\\new\\table.png",
+        "ends in a back slash\\",
+        "\\'",
+        "'",
+        "",
+        "two\nlines",
+        "cr\rlf\r\n",
+        "tab\tand bell\a",
+        std::string("nul\0inside", 10),
+        "\x01" "23: a digit after a control byte",
+        "\x7F",
+        "]] ]=] ]==]",
+        "--[[ no comment",
+        "\"double\"",
+        "\x8A\x9A\x8E\x9E \xE8\xF8\xEC\xF9 \xC8\xD8 \xFF\x80",
+    };
+    PlayField* field = NewField("Scene.lua");
+    for (const std::string& text : awkward)
+        field->CreateObject(text, new CNamedTextureAnimation(text, 0, 1, 0, 0, 0, 4, 4), 1, 2, 3, 0, 1, 1);
+
+    std::string block;
+    for (const std::string& line : field->BuildSceneBlock()) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+        block += line + "\n";
+    }
+    lua_State* L = host->GetState();
+    ASSERT_EQ(luaL_loadbuffer(L, block.data(), block.size(), "block"), 0) << lua_tostring(L, -1);
+    lua_pop(L, 1);
+
+    // Read back into a second play field, the scripts' "play_field" now.
+    PlayField* copy = NewField("Copy.lua");
+    host->DoString(block);
+    host->DoString("LoadData()");
+    const std::vector<CGameObject*> objects = copy->GetObjects();
+    ASSERT_EQ(objects.size(), std::size(awkward));
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(objects[i]->GetName(), awkward[i]);
+        EXPECT_EQ(GameManager::GetAnimationTextureName(objects[i]->GetAnimationPtr()), awkward[i]);
+    }
+}
+
+// The play field's destruction marks its objects dead with it: they are still the scene the
+// block is rebuilt from.
+TEST_F(SceneWriterTest, TheBlockOfADestroyedPlayFieldHoldsItsObjects) {
+    PlayField* field = NewField("Scene.lua");
+    field->CreateObject("A", new hgeAnimation(0, 1, 0, 0, 0, 4, 4), 1, 2, 3, 0, 1, 1);
+    field->CreateObject("Bare", nullptr, 0, 0, 0, 0, 1, 1);
+    engine.Frame(0);
+    field->Destroy();
+    const Lines block = field->BuildSceneBlock();
+    ASSERT_EQ(block.size(), kEmptyBlock.size() + 5);
+    EXPECT_EQ(block[7], "\tplay_field:CreateObject('A',anim,1,2,3,0,1,1)");
+
+    // The destructor's own rebuild sees them too: the object it cannot write is reported.
+    const size_t before = Rows().size();
+    engine.Frame(0);
+    const Lines after = Rows();
+    EXPECT_NE(std::find(after.begin() + static_cast<long>(before), after.end(),
+                        "Warning: Scene writer: object without an animation left out - Bare"),
+              after.end());
 }
 
 TEST_F(SceneWriterTest, DestroyedPlayFieldRebuildsTheBlockButWritesNothing) {
