@@ -11,7 +11,11 @@
 
 namespace {
 
-void Rewind(hgeAnimation& animation, bool toEnd) { animation.SetFrame(toEnd ? animation.GetFrames() - 1 : 0); }
+// A script may set any frame count; one that is not positive has no last frame to go to.
+void Rewind(hgeAnimation& animation, bool toEnd) {
+    const int frames = animation.GetFrames();
+    animation.SetFrame(toEnd && frames > 0 ? frames - 1 : 0);
+}
 
 float GetHotX(const hgeAnimation& animation) {
     float x = 0, y = 0;

@@ -220,6 +220,23 @@ TEST_F(AnimationScriptTest, SpeedsThatNeverReachANextFrameStopTheAdvance) {
     EXPECT_EQ(Eval("a:GetFrame()"), "2");
 }
 
+// Frame counts at the edge of the integer range: rewinding to the end, a reverse mode and
+// playing have no last frame to compute, and nothing moves.
+TEST_F(AnimationScriptTest, AFrameCountAtTheIntegerEdgeRewindsAndPlaysWithoutOverflow) {
+    hgeAnimation* animation = Give(new hgeAnimation(0, 4, 10, 0, 0, 8, 8));
+    for (const char* count : {"-2147483648", "0", "-1"}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(Run(std::string("a:SetFrames(4) a:SetFrame(2) a:SetFrames(") + count +
+                      ") a:Rewind(true) a:SetMode(1) a:Play() a:SetMode(3) a:Rewind(false)"),
+                  "");
+        animation->Update(0);
+        animation->Update(1);
+        EXPECT_EQ(Eval("a:GetFrame()"), "2");
+    }
+    EXPECT_EQ(Run("a:SetFrames(2147483647) a:Rewind(true)"), "");
+    EXPECT_EQ(Eval("a:GetFrame()"), "2147483646");
+}
+
 TEST_F(AnimationScriptTest, ChangeTextureRectScrollsAWholeImageRectangleAndAlwaysEnds) {
     const std::string path = Image("scroll.png", 300, 200);
     CAnimation* animation = CreateAnimationByTextureName(path);

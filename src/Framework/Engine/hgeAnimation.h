@@ -40,6 +40,14 @@ public:
     int GetFrames() const { return nFrames; }
 
 private:
+    // The last frame, 0 when there are none.
+    int LastFrame() const { return nFrames > 0 ? nFrames - 1 : 0; }
+    // One period's step, with what each mode does at the ends; false when the animation stops.
+    bool Step();
+    // Takes the steps of that many periods at once; answers how many were taken (fewer when the
+    // animation stopped).
+    double Advance(double steps);
+
     int orig_width;
     bool bPlaying;
     float fSpeed;

@@ -1,5 +1,7 @@
 #include "Screens/Common/CreditsText.h"
 
+#include <cmath>
+
 #include "Entities/EntityOwner.h"
 #include "Framework/CEngine.h"
 #include "Framework/EntityManager.h"
@@ -114,9 +116,13 @@ void CCreditsText::Render() {
         font->SetColor(nameColor);
     }
 
-    if (m_clippingEnabled && hge)
-        hge->Gfx_SetClipping(static_cast<int>(GetScrX() + m_textX - 350.0f), static_cast<int>(GetScrY() + 100.0f),
-                             1024, 410);
+    // A position from a script may be anything. A corner no int holds (infinite, NaN or past
+    // 2^31) leaves the whole list far off the screen: nothing there to clip.
+    const float clipX = GetScrX() + m_textX - 350.0f, clipY = GetScrY() + 100.0f;
+    const float intLimit = 2147483648.0f;
+    const bool clipFits = std::fabs(clipX) < intLimit && std::fabs(clipY) < intLimit;
+    if (m_clippingEnabled && hge && clipFits)
+        hge->Gfx_SetClipping(static_cast<int>(clipX), static_cast<int>(clipY), 1024, 410);
 
     if (hgeSprite* maker = resources ? resources->GetSprite("DalmorLogoMini") : nullptr) {
         maker->SetColor(white);

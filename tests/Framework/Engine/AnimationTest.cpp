@@ -122,6 +122,155 @@ TEST_F(AnimationTest, UpdateCatchesUpOnLongFramesAndKeepsTheRemainder) {
     EXPECT_EQ(a.GetFrame(), 3);
 }
 
+// The frame step as it was taken one period at a time: the reference for the update that takes
+// all the periods of a frame at once.
+struct SteppedAnimation {
+    int frames, mode;
+    float period;
+    int frame = 0, delta = 1;
+    bool playing = true;
+    float since = -1.0f;
+
+    void Play() {
+        playing = true;
+        since = -1.0f;
+        delta = (mode & HGEANIM_REV) ? -1 : 1;
+        frame = Wrap(delta < 0 ? frames - 1 : 0);
+    }
+    int Wrap(int n) const {
+        n %= frames;
+        return n < 0 ? n + frames : n;
+    }
+    void Update(float dt) {
+        if (!playing) return;
+        if (since == -1.0f)
+            since = 0.0f;
+        else
+            since += dt;
+        while (since >= period) {
+            const float left = since - period;
+            since = left < since ? left : 0.0f;
+            if (frame + delta == frames) {
+                switch (mode) {
+                    case HGEANIM_FWD:
+                    case HGEANIM_REV | HGEANIM_PINGPONG:
+                        playing = false;
+                        break;
+                    case HGEANIM_FWD | HGEANIM_PINGPONG:
+                    case HGEANIM_FWD | HGEANIM_PINGPONG | HGEANIM_LOOP:
+                    case HGEANIM_REV | HGEANIM_PINGPONG | HGEANIM_LOOP:
+                        delta = -delta;
+                        break;
+                }
+            } else if (frame + delta < 0) {
+                switch (mode) {
+                    case HGEANIM_REV:
+                    case HGEANIM_FWD | HGEANIM_PINGPONG:
+                        playing = false;
+                        break;
+                    case HGEANIM_REV | HGEANIM_PINGPONG:
+                    case HGEANIM_REV | HGEANIM_PINGPONG | HGEANIM_LOOP:
+                    case HGEANIM_FWD | HGEANIM_PINGPONG | HGEANIM_LOOP:
+                        delta = -delta;
+                        break;
+                }
+            }
+            if (!playing) break;
+            frame = Wrap(frame + delta);
+        }
+    }
+};
+
+// Every mode (and one no mode names), one to five frames, frames of the game's rates and long
+// ones of several periods, a stopped animation resumed, and a frame count lowered under the
+// current frame: the same frame, in the same state, after every update.
+TEST_F(AnimationTest, TheFramesOfAnUpdateAreThoseOfOnePeriodAtATime) {
+    const std::vector<float> sixtieths(240, 1.0f / 60);
+    const std::vector<float> uneven = {0.05f, 0.5f, 0.013f, 1.7f, 0.0f, 0.31f, 0.099f, 2.45f, 0.016f, 0.75f,
+                                       0.2f,  0.2f, 0.2f,   3.3f, 0.04f, 0.6f, 0.125f, 0.9f,  0.01f,  1.1f};
+    const std::vector<float> longFrames(30, 0.35f);
+    const HTEXTURE texture = Texture();
+    int compared = 0;
+    for (int mode = 0; mode <= 8; ++mode)
+        for (int frames : {1, 2, 3, 5})
+            for (float fps : {7.5f, 10.0f, 24.0f, 60.0f})
+                for (const std::vector<float>* dts : {&sixtieths, &uneven, &longFrames}) {
+                    SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(frames) + " frames, " +
+                                 std::to_string(fps) + " fps, " + std::to_string(dts->size()) + " updates");
+                    hgeAnimation a(texture, frames, fps, 0, 0, 32, 32);
+                    a.SetMode(mode);
+                    a.Play();
+                    SteppedAnimation ref{frames, mode, 1.0f / fps};
+                    ref.Play();
+                    for (size_t i = 0; i < dts->size(); ++i) {
+                        if (i == dts->size() / 2 && frames == 5) {
+                            // Lowered under the frame shown: the next step brings it back in range.
+                            a.SetFrames(2);
+                            ref.frames = 2;
+                        }
+                        if (!ref.playing) {
+                            a.Resume();
+                            ref.playing = true;
+                        }
+                        a.Update((*dts)[i]);
+                        ref.Update((*dts)[i]);
+                        ASSERT_EQ(a.GetFrame(), ref.frame) << "update " << i;
+                        ASSERT_EQ(a.IsPlaying(), ref.playing) << "update " << i;
+                        ++compared;
+                    }
+                }
+    EXPECT_GT(compared, 30000);
+}
+
+// A script's speed of a billion frames per second: one update takes every period the time
+// holds, as the mode lays them out, however many millions they are.
+TEST_F(AnimationTest, AnAbsurdSpeedTakesAllItsPeriodsInOneUpdate) {
+    struct Case {
+        const char* what;
+        int mode, frames;
+        float fps, dt;
+    };
+    const Case cases[] = {
+        {"forward loop", HGEANIM_FWD | HGEANIM_LOOP, 7, 1.5e9f, 0.01f},
+        {"reverse loop", HGEANIM_REV | HGEANIM_LOOP, 6, 3e8f, 0.02f},
+        {"ping-pong loop", HGEANIM_FWD | HGEANIM_PINGPONG | HGEANIM_LOOP, 5, 1.5e9f, 0.016f},
+        {"reverse ping-pong loop", HGEANIM_REV | HGEANIM_PINGPONG | HGEANIM_LOOP, 4, 7e8f, 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hgeAnimation a(Texture(), c.frames, 1, 0, 0, 32, 32);
+        a.SetSpeed(c.fps);
+        a.SetMode(c.mode);
+        a.Play();
+        a.Update(0);
+        a.Update(c.dt);
+        const float period = 1.0f / c.fps;
+        const long long steps = static_cast<long long>(std::floor(double(c.dt) / double(period)));
+        ASSERT_GT(steps, 1000000);
+        const long long n = c.frames;
+        long long frame = 0;
+        if (c.mode & HGEANIM_PINGPONG) {
+            const long long p = steps % (2 * (n - 1));
+            frame = p < n ? p : 2 * (n - 1) - p;
+        } else {
+            frame = steps % n;
+        }
+        if (c.mode & HGEANIM_REV) frame = n - 1 - frame;
+        EXPECT_EQ(a.GetFrame(), frame);
+        EXPECT_TRUE(a.IsPlaying());
+    }
+
+    // Once forward: it ends on its last frame, whatever the number of periods.
+    hgeAnimation once(Texture(), 3, 1, 0, 0, 32, 32);
+    once.SetSpeed(1.5e9f);
+    once.SetMode(HGEANIM_FWD);
+    once.Play();
+    once.Update(0);
+    once.Update(0.01f);
+    EXPECT_EQ(once.GetFrame(), 2);
+    EXPECT_FALSE(once.IsPlaying());
+}
+
 TEST_F(AnimationTest, StopKeepsTheFrameAndResumeGoesOnFromIt) {
     hgeAnimation a(Texture(), 6, 4, 0, 0, 32, 32);
     a.Play();

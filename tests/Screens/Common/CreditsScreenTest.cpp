@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -179,6 +181,41 @@ TEST_F(CreditsScreenTest, WithoutClippingTheWholeListIsDrawnAndTheClipStillReset
         }
     EXPECT_GE(scissors, 1);
     EXPECT_FALSE(lastOn);
+}
+
+// A script may put the list anywhere: a clip corner past the integer range (infinite, NaN or
+// 2^31 and more) is far off the screen, and the list is drawn there without a clip.
+TEST_F(CreditsScreenTest, AListFarOffTheIntegerRangeSetsNoClip) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        float textX, entityY;
+    } cases[] = {
+        {"x infinite", inf, 0},         {"x minus infinite", -inf, 0}, {"x NaN", std::nanf(""), 0},
+        {"x past 2^31", 3e9f, 0},       {"x 2^31 to the left", -3e9f, 0}, {"y infinite", 512, inf},
+        {"y NaN", 512, std::nanf("")},  {"y past 2^31", 512, 2147483648.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCreditsText text;
+        text.SetTextPosXY(c.textX, 0);
+        text.SetXY(0, c.entityY);
+        Draw(text);
+        int scissors = 0;
+        for (const auto& call : hge.backend().Calls())
+            if (call.kind == Video::NullBackend::Call::Scissor) {
+                ++scissors;
+                EXPECT_EQ(call.a, 0);
+            }
+        EXPECT_GE(scissors, 1);
+    }
+    // Just inside the range the clip is set, cut to the screen.
+    CCreditsText text;
+    text.SetTextPosXY(2e9f, 0);
+    Draw(text);
+    int on = 0;
+    for (const auto& call : hge.backend().Calls()) on += call.kind == Video::NullBackend::Call::Scissor && call.a != 0;
+    EXPECT_EQ(on, 1);
 }
 
 TEST_F(CreditsScreenTest, EveryColourFollowsTheScreensOpacity) {
