@@ -1,7 +1,7 @@
 // One frame of the entity manager with 1,000 running key-frame effectors, each on a target of its
 // own, on the Null video backend: the targets draw a sprite, the effectors move, turn, fade and
 // scale them along five-key tracks that never end: "Loop" restarts each timeline, "PingPong" turns
-// it, so every effector steps every frame.
+// it, so every effector steps every frame. The backend only counts the draws.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,6 +32,7 @@ void BM_EffectorFrame(benchmark::State& state, int mode) {
         state.SkipWithError("System_Initiate failed on the Null backend");
         return;
     }
+    video.SetRecording(false);
     {
         BenchEngine engine;
         hgeSprite sprite(0, 0, 0, 16, 16);
@@ -65,9 +66,6 @@ void BM_EffectorFrame(benchmark::State& state, int mode) {
             engine.Manager().Render();
             hge->Gfx_EndScene();
             totalUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
-            video.ClearRecords();
-            state.ResumeTiming();
         }
         const double perFrame = state.iterations() ? totalUs / double(state.iterations()) : 0;
         char label[96];

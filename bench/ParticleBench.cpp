@@ -1,6 +1,6 @@
 // Particles per second: 20 systems kept full at 500 particles each, updated and drawn every
-// frame into the recording Null backend, so the figure is the engine's own cost (particle
-// motion, colour and size steps, sprite vertex setup and batching).
+// frame into the Null backend with its recording off, so the figure is the engine's own cost
+// (particle motion, colour and size steps, sprite vertex setup and batching).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,6 +19,7 @@ void BM_NullUpdateAndRender(benchmark::State& state) {
         state.SkipWithError("System_Initiate failed");
         return;
     }
+    video.SetRecording(false);
     HGE* hge = video.hge();
     HTEXTURE tex = hge->Texture_Create(16, 16);
     hgeSprite sprite(tex, 0, 0, 16, 16);
@@ -62,9 +63,6 @@ void BM_NullUpdateAndRender(benchmark::State& state) {
             particles += ps->GetParticlesAlive();
         }
         hge->Gfx_EndScene();
-        state.PauseTiming();
-        video.ClearRecords();
-        state.ResumeTiming();
     }
     state.counters["particles/frame"] = double(particles) / double(state.iterations() ? state.iterations() : 1);
     state.counters["particles/s"] = benchmark::Counter(double(particles), benchmark::Counter::kIsRate);

@@ -1,7 +1,8 @@
-// Sprites per second through hgeSprite::Render: 10,000 small sprites a frame, into the recording
-// Null backend (the engine's own cost: vertex setup, batching, state changes) and into the
-// SDL2 + OpenGL backend offscreen (plus the driver's). One texture lets the engine batch 1000
-// quads per draw; alternating two textures breaks the batch at every sprite.
+// Sprites per second through hgeSprite::Render: 10,000 small sprites a frame, into the Null
+// backend with its recording off (the engine's own cost: vertex setup, batching, state changes)
+// and into the SDL2 + OpenGL backend offscreen (plus the driver's). One texture lets the engine
+// batch 1000 quads per draw; alternating two textures breaks the batch at every sprite.
+// "NullRecordedOneTexture" keeps the copy of every batch that tests read: the test backend's cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -69,10 +70,14 @@ public:
         m_hge->Gfx_EndScene();
     }
 
-    // The Null backend keeps every batch; drop them between frames.
+    // The Null backend keeps every batch while it records; drop them between frames.
     void ClearRecords() {
         if (auto* null = dynamic_cast<Video::NullBackend*>(static_cast<HGE_Impl*>(m_hge)->GetBackend()))
             null->ClearRecords();
+    }
+    void SetRecording(bool on) {
+        if (auto* null = dynamic_cast<Video::NullBackend*>(static_cast<HGE_Impl*>(m_hge)->GetBackend()))
+            null->SetRecording(on);
     }
 
 private:
@@ -83,13 +88,14 @@ private:
     std::vector<float> m_positions;
 };
 
-void RenderSprites(benchmark::State& state, bool gl, bool alternate) {
+void RenderSprites(benchmark::State& state, bool gl, bool alternate, bool recorded = false) {
     Session session(gl);
     if (!session.ok()) {
         state.SkipWithError("System_Initiate failed (no offscreen OpenGL context?)");
         return;
     }
     session.UseTextures(alternate);
+    session.SetRecording(recorded);
     // The first frame compiles the driver's shaders; the peers leave it out of their timing too.
     session.Frame();
     session.ClearRecords();
@@ -105,11 +111,13 @@ void RenderSprites(benchmark::State& state, bool gl, bool alternate) {
 
 void BM_NullOneTexture(benchmark::State& state) { RenderSprites(state, false, false); }
 void BM_NullAlternatingTextures(benchmark::State& state) { RenderSprites(state, false, true); }
+void BM_NullRecordedOneTexture(benchmark::State& state) { RenderSprites(state, false, false, true); }
 void BM_SdlGlOneTexture(benchmark::State& state) { RenderSprites(state, true, false); }
 void BM_SdlGlAlternatingTextures(benchmark::State& state) { RenderSprites(state, true, true); }
 
 BENCHMARK(BM_NullOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NullAlternatingTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NullRecordedOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SdlGlOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SdlGlAlternatingTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -25,6 +25,23 @@ inline R DefaultResult() {
 template <>
 inline void DefaultResult<void>() {}
 
+// Pushes the arguments with the binding library's own conversions, as its calls do.
+inline void PushArguments(lua_State*) {}
+template <class A, class... Rest>
+inline void PushArguments(lua_State* L, const A& first, const Rest&... rest) {
+    luabind::detail::convert_to_lua(L, first);
+    PushArguments(L, rest...);
+}
+
+// The value on top of the stack as R, converted as the binding library converts a result; the
+// default when it is of another type.
+template <class R>
+inline R TopAs(lua_State* L) {
+    typename boost::mpl::apply_wrap2<luabind::detail::default_policy, R, luabind::detail::lua_to_cpp>::type converter;
+    if (converter.match(L, LUABIND_DECORATE_TYPE(R), -1) < 0) return DefaultResult<R>();
+    return converter.apply(L, LUABIND_DECORATE_TYPE(R), -1);
+}
+
 }  // namespace ScriptCallDetail
 
 template <class R, class F>
@@ -51,30 +68,47 @@ R CScriptManager::GuardedCall(F&& call) {
     return ScriptCallDetail::DefaultResult<R>();
 }
 
+template <class R>
+R CScriptManager::ProtectedCall(int handler, int nargs) {
+    lua_State* L = m_state;
+    // A failure has been reported by the handler; its message goes with the rest.
+    if (lua_pcall(L, nargs, std::is_void<R>::value ? 0 : 1, handler) != 0) {
+        lua_settop(L, handler - 1);
+        return ScriptCallDetail::DefaultResult<R>();
+    }
+    if constexpr (std::is_void<R>::value) {
+        lua_settop(L, handler - 1);
+    } else {
+        R result = ScriptCallDetail::TopAs<R>(L);
+        lua_settop(L, handler - 1);
+        return result;
+    }
+}
+
 template <class R, class... A>
 R CScriptManager::CallFunction(const std::string& name, const A&... args) {
     return GuardedCall<R>([&](lua_State* L) -> R {
-        // The look-up runs inside the protected call: _G's __index may raise.
-        PushGlobalCaller();
-        luabind::object caller(luabind::from_stack(L, -1));
-        lua_pop(L, 1);
-        if constexpr (std::is_void<R>::value)
-            luabind::call_function<void>(caller, name, args...);
-        else
-            return luabind::call_function<R>(caller, name, args...);
+        const int handler = PushErrorHandler();
+        int nargs = static_cast<int>(sizeof...(A));
+        // Anything but a function held by _G itself is looked up inside the protected call,
+        // where a raising __index is an ordinary script error.
+        if (!PushGlobalFunction(name)) {
+            PushGlobalCaller();
+            lua_pushlstring(L, name.data(), name.size());
+            ++nargs;
+        }
+        ScriptCallDetail::PushArguments(L, args...);
+        return ProtectedCall<R>(handler, nargs);
     });
 }
 
 template <class R, class... A>
 R CScriptManager::CallMethod(const luabind::object& self, const std::string& name, const A&... args) {
     return GuardedCall<R>([&](lua_State* L) -> R {
+        const int handler = PushErrorHandler();
         PushMethodCaller();
-        luabind::object caller(luabind::from_stack(L, -1));
-        lua_pop(L, 1);
-        if constexpr (std::is_void<R>::value)
-            luabind::call_function<void>(caller, self, name, args...);
-        else
-            return luabind::call_function<R>(caller, self, name, args...);
+        ScriptCallDetail::PushArguments(L, self, name, args...);
+        return ProtectedCall<R>(handler, static_cast<int>(2 + sizeof...(A)));
     });
 }
 

@@ -329,12 +329,30 @@ void CScriptManager::Open() {
         m_methodCaller = luaL_ref(L, LUA_REGISTRYINDEX);
     else
         lua_pop(L, 1);
+    lua_pushcfunction(L, &CallGlobal);
+    m_globalCaller = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pushcfunction(L, &ScriptErrorCallback);
+    m_errorHandler = luaL_ref(L, LUA_REGISTRYINDEX);
     m_state = L;
 }
 
 void CScriptManager::PushMethodCaller() { lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_methodCaller); }
 
-void CScriptManager::PushGlobalCaller() { lua_pushcfunction(m_state, &CallGlobal); }
+void CScriptManager::PushGlobalCaller() { lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_globalCaller); }
+
+int CScriptManager::PushErrorHandler() {
+    lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_errorHandler);
+    return lua_gettop(m_state);
+}
+
+bool CScriptManager::PushGlobalFunction(const std::string& name) {
+    lua_State* L = m_state;
+    lua_pushlstring(L, name.data(), name.size());
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (lua_isfunction(L, -1)) return true;
+    lua_pop(L, 1);
+    return false;
+}
 
 void CScriptManager::AssignGlobalFromTop(const std::string& name) {
     lua_State* L = m_state;

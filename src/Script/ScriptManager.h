@@ -86,6 +86,16 @@ private:
     void PushMethodCaller();
     // Pushes the function that looks a global up (its first argument names it) and calls it.
     void PushGlobalCaller();
+    // Pushes the error handler of the calls (ScriptErrorCallback); answers its stack index.
+    int PushErrorHandler();
+    // Pushes the global name when _G itself holds a function there, so that no metamethod takes
+    // part in the look-up; otherwise pushes nothing and answers false.
+    bool PushGlobalFunction(const std::string& name);
+    // Calls the function below the nargs arguments on top, the handler at index handler below it,
+    // and answers its result as R (the default on a failure or a result of another type); the
+    // stack ends below the handler.
+    template <class R>
+    R ProtectedCall(int handler, int nargs);
     // Assigns the value on top of the stack to the global name in a protected call, reporting a
     // failure once; the value is popped.
     void AssignGlobalFromTop(const std::string& name);
@@ -97,7 +107,10 @@ private:
     lua_State* m_state = nullptr;
     bool m_closed = false;
     bool m_reporting = false;  // a report is being delivered to the listener
-    int m_methodCaller = -2;   // registry reference (LUA_NOREF)
+    // Registry references (LUA_NOREF until made), kept so that a call makes no closures.
+    int m_methodCaller = -2;
+    int m_globalCaller = -2;
+    int m_errorHandler = -2;
     IScriptErrorListener* m_listener = nullptr;
 };
 

@@ -355,7 +355,7 @@ TEST_F(CompositionSequenceTest, DestroyOnEndCallsTheActionThenTheManagerDeletesS
     EXPECT_TRUE(sequence->IsDead());
     EXPECT_TRUE(Frame(0.075f).empty());
     EXPECT_EQ(before, TessikFramework::CCountBase::GetCount());
-    EXPECT_FALSE(Managed(sequence));
+    EXPECT_EQ(TestSupport::CountListed<CCompositionSequence>(engine.Manager()), 0);
 }
 
 TEST_F(CompositionSequenceTest, AMissingEndActionIsReportedOnceAndTheSequenceGoesOn) {

@@ -493,7 +493,10 @@ TEST_F(EntityManagerTest, EntityDeletedElsewhereLeavesEveryList) {
         journal.clear();
         delete loose;
 
-        auto holds = [loose](const auto& list) { return std::find(list.begin(), list.end(), loose) != list.end(); };
+        // Asked by name: the freed address itself may come back for a later entity.
+        auto holds = [](const auto& list) {
+            return std::any_of(list.begin(), list.end(), [](const CEntity* e) { return e && e->GetName() == "loose"; });
+        };
         EXPECT_FALSE(holds(manager().GetEntities()));
         EXPECT_FALSE(holds(manager().GetPending()));
         EXPECT_FALSE(holds(manager().GetRenderList()));

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Framework/AudioManager.h"
@@ -128,5 +129,35 @@ public:
         if (EntityManager* manager = GetEntityManager()) manager->RemoveScreen(this);
     }
 };
+
+// An entity of class T that sets *deleted when it is deleted. A test asks such a flag (or the
+// classes and names the manager still lists, below) whether an entity it handed over is gone,
+// never the lists for the pointer: once freed, the address may belong to a later entity.
+//
+//   bool logoDeleted = false;
+//   auto* logo = new Watched<CLogo>(&logoDeleted, "Logo");
+template <class T>
+class Watched : public T {
+public:
+    template <class... Args>
+    explicit Watched(bool* deleted, Args&&... args) : T(std::forward<Args>(args)...), m_deleted(deleted) {
+        *m_deleted = false;
+    }
+    ~Watched() override { *m_deleted = true; }
+
+private:
+    bool* m_deleted;
+};
+
+// The entities of class T that the manager lists (adopted or pending, dead or not), only those
+// of that name when one is given.
+template <class T = TessikFramework::CEntity>
+int CountListed(const EntityManager& manager, const std::string& name = std::string()) {
+    int count = 0;
+    for (const std::vector<TessikFramework::CEntity*>* list : {&manager.GetEntities(), &manager.GetPending()})
+        for (TessikFramework::CEntity* e : *list)
+            if (e && dynamic_cast<T*>(e) && (name.empty() || e->GetName() == name)) ++count;
+    return count;
+}
 
 }  // namespace TestSupport

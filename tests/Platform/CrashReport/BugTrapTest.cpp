@@ -48,9 +48,11 @@ void Install(const std::string& archive) {
     std::set_terminate(BT_CallCppFilter);
 }
 
-// Kept out of line so the compiler cannot see the fault coming.
+// Kept out of line, the address read at run time, so the compiler cannot see the fault coming
+// (an optimised build otherwise warns of the constant address).
+volatile uintptr_t g_lowAddress = 0x10;
 __attribute__((noinline)) void WriteToLowAddress() {
-    *reinterpret_cast<volatile int*>(uintptr_t(0x10)) = 1;
+    *reinterpret_cast<volatile int*>(g_lowAddress) = 1;
 }
 
 __attribute__((noinline)) void Throw() { throw std::runtime_error("boom in the game"); }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "Framework/Engine/hgeSprite.h"
 #include "Framework/GameLog.h"
 #include "Support/EntityFixtures.h"
+#include "Support/EntityProbe.h"
 #include "Support/NullEngine.h"
 #include "Support/TestImages.h"
 
@@ -93,13 +93,6 @@ protected:
         return -1;
     }
 
-    bool Listed(const TessikFramework::CEntity* entity) {
-        const auto& all = engine.Manager().GetEntities();
-        const auto& pending = engine.Manager().GetPending();
-        return std::find(all.begin(), all.end(), entity) != all.end() ||
-               std::find(pending.begin(), pending.end(), entity) != pending.end();
-    }
-
     std::string CurrentName() const {
         CScreenEntity* current = GameManager::GetInstance()->GetCurrentScreen();
         return current ? current->GetName() : "";
@@ -116,6 +109,7 @@ protected:
 };
 
 typedef CLogoScreen<EndScreen, 2> LastLogo;
+using TestSupport::Watched;
 
 TEST_F(LogoScreenTest, ABuiltLogoFadesInFromAFifthAndLetsTheWindowCloseAtOnce) {
     LastLogo* logo = new LastLogo("DalmorLogo");
@@ -188,14 +182,15 @@ TEST_F(LogoScreenTest, WithoutInputTheNextScreenOpensOnceAfterMoreThanThreeSecon
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dt);
         EndScreen::Built().clear();
-        LastLogo* logo = new LastLogo("DalmorLogo");
+        bool logoDeleted = false;
+        LastLogo* logo = new Watched<LastLogo>(&logoDeleted, "DalmorLogo");
         Adopt();
         EXPECT_EQ(FramesUntilSwitch(100, c.dt), c.switchFrame);
         EXPECT_FLOAT_EQ(logo->GetElapsed(), c.dt * c.switchFrame);
         EXPECT_TRUE(logo->IsFadingOut());
         // It fades out below the new screen and is then gone; nothing more opens.
         Frames(static_cast<int>(1.0f / c.dt) + 2, c.dt);
-        EXPECT_FALSE(Listed(logo));
+        EXPECT_TRUE(logoDeleted);
         EXPECT_EQ(EndScreen::Built(), std::vector<std::string>{"Skellan2Logo"});
         GameManager::GetInstance()->GetCurrentScreen()->Destroy();
         Frames(1);
@@ -210,7 +205,8 @@ TEST_F(LogoScreenTest, WithoutInputTheNextScreenOpensOnceAfterMoreThanThreeSecon
 }
 
 TEST_F(LogoScreenTest, AKeyOpensTheNextScreenAtOnceAndAKeyDuringTheFadeOutNothingMore) {
-    LastLogo* logo = new LastLogo("VantorLogo");
+    bool logoDeleted = false;
+    LastLogo* logo = new Watched<LastLogo>(&logoDeleted, "VantorLogo");
     Adopt();
     Frames(9);
     EXPECT_TRUE(EndScreen::Built().empty());
@@ -225,12 +221,13 @@ TEST_F(LogoScreenTest, AKeyOpensTheNextScreenAtOnceAndAKeyDuringTheFadeOutNothin
     Frames(2);
     EXPECT_EQ(EndScreen::Built().size(), 1u);
     Frames(60);
-    EXPECT_FALSE(Listed(logo));
+    EXPECT_TRUE(logoDeleted);
     EXPECT_EQ(EndScreen::Built().size(), 1u);
 }
 
 TEST_F(LogoScreenTest, TheChainShowsTheThreeLogosInOrderThenTheScreenAfterThem) {
-    CLogoChain<EndScreen>* first = new CLogoChain<EndScreen>(LogoChain::ScreenName(0));
+    bool firstDeleted = false;
+    CLogoChain<EndScreen>* first = new Watched<CLogoChain<EndScreen>>(&firstDeleted, LogoChain::ScreenName(0));
     first->SetLayer(1.0f);
     Adopt();
     std::vector<std::string> shown{CurrentName()};
@@ -240,7 +237,7 @@ TEST_F(LogoScreenTest, TheChainShowsTheThreeLogosInOrderThenTheScreenAfterThem) 
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"VantorLogo", "DistrLogo", "DalmorLogo", "Skellan2Logo"}));
     EXPECT_EQ(EndScreen::Built().size(), 1u);
-    EXPECT_FALSE(Listed(first));
+    EXPECT_TRUE(firstDeleted);
 
     // A key skips one logo at a time: the new logo is not updated in the frame that built it.
     EndScreen::Built().clear();

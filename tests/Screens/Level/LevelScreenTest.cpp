@@ -143,11 +143,10 @@ protected:
         engine.Manager().Update(dt);
     }
 
-    bool InManager(const CEntity* entity) const {
-        const std::vector<CEntity*>& all = engine.Manager().GetEntities();
-        const std::vector<CEntity*>& pending = engine.Manager().GetPending();
-        return std::find(all.begin(), all.end(), entity) != all.end() ||
-               std::find(pending.begin(), pending.end(), entity) != pending.end();
+    // The objects of that name the manager lists, asked by name: a freed object's address may
+    // belong to a later entity.
+    int ListedObjects(const std::string& name) const {
+        return TestSupport::CountListed<CGameObject>(engine.Manager(), name);
     }
 
     // The flight effector of an object: its key-frame child with x keys.
@@ -286,7 +285,7 @@ TEST_F(LevelScreenTest, AFoundObjectPulsesInPlaceThenFliesOntoItsTaskLine) {
     EXPECT_GT(coin->GetScaleX(), 1.0f);  // pulsing
 
     Run(1.52f);
-    ASSERT_TRUE(InManager(coin));
+    ASSERT_EQ(ListedObjects("Coin1"), 1);
     EXPECT_NEAR(coin->GetX(), target.x, 1e-3);
     EXPECT_NEAR(coin->GetY(), target.y, 1e-3);
     EXPECT_NEAR(coin->GetScaleX(), 20.0f / 40, 1e-4);
@@ -295,7 +294,7 @@ TEST_F(LevelScreenTest, AFoundObjectPulsesInPlaceThenFliesOntoItsTaskLine) {
 
     // Faded out and gone 0.3 s after the arrival.
     Run(0.4f);
-    EXPECT_FALSE(InManager(coin));
+    EXPECT_EQ(ListedObjects("Coin1"), 0);
 }
 
 TEST_F(LevelScreenTest, AllItemsAreFoundOnlyAfterTheLastArrival) {
@@ -330,7 +329,7 @@ TEST_F(LevelScreenTest, AMetaFindNeitherCountsNorTriggersAllItemsFound) {
     EXPECT_EQ(level->GetFlyingCount(), 1);
     EXPECT_EQ(Journal(), "0.0 will Coin1; 0.5 metawill Lamp");
     Run(2.1f);
-    ASSERT_TRUE(InManager(meta));
+    ASSERT_EQ(ListedObjects("Lamp"), 1);
     EXPECT_NEAR(meta->GetX(), box->GetX(), 1e-3);
     EXPECT_NEAR(meta->GetY(), box->GetY(), 1e-3);
     EXPECT_EQ(Journal(), "2.0 was Coin1; 2.0 all; 2.5 metawas Lamp");
@@ -345,7 +344,7 @@ TEST_F(LevelScreenTest, AMetaFindNeitherCountsNorTriggersAllItemsFound) {
     FindMeta(level, other);
     Run(3.0f);
     EXPECT_EQ(Journal(), "2.6 metawill Vase; 4.6 metawas Vase");
-    EXPECT_FALSE(InManager(other));
+    EXPECT_EQ(ListedObjects("Vase"), 0);
 }
 
 TEST_F(LevelScreenTest, AnObjectOfNoTaskStillFliesCountsAndCallsBack) {
@@ -403,9 +402,9 @@ TEST_F(LevelScreenTest, ObjectsStillFlyingDieWithTheLevel) {
     level->Destroy();
     Step(0);
     Step(0);
-    EXPECT_FALSE(InManager(level));
-    EXPECT_FALSE(InManager(coin));
-    EXPECT_FALSE(InManager(meta));
+    EXPECT_EQ(TestSupport::CountListed<LevelScreen>(engine.Manager()), 0);
+    EXPECT_EQ(ListedObjects("Coin1"), 0);
+    EXPECT_EQ(ListedObjects("Lamp"), 0);
     // No arrival reaches the freed level.
     Run(2.0f);
     EXPECT_EQ(Journal(), "0.0 will Coin1; 0.0 metawill Lamp");

@@ -20,6 +20,7 @@
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Screens/Level/PlayField/PlayField.h"
 #include "Script/ScriptCall.h"
+#include "Support/EntityProbe.h"
 #include "TaskPanelFixture.h"
 
 using TessikFramework::CEntity;
@@ -211,8 +212,8 @@ TEST_F(PanelTest, TheSilhouetteIsOwnedByTheEntityManagerButNeverUpdated) {
     level->Destroy();
     engine.Frame(0);
     engine.Frame(0);
-    EXPECT_FALSE(Adopted(silhouette));
-    EXPECT_FALSE(Adopted(panel));
+    // Nothing of the level is left (asked of the lists, not of the freed addresses).
+    EXPECT_EQ(TestSupport::CountListed(engine.Manager()), 0);
 }
 
 // The silhouette borrows the scene object's animation; the object goes on drawing in its own

@@ -20,6 +20,7 @@
 #include "Screens/Level/Panel.h"
 #include "Screens/Level/PlayField/PlayField.h"
 #include "Screens/Level/QuestionListener.h"
+#include "Support/EntityProbe.h"
 #include "TaskPanelFixture.h"
 
 using TestSupport::DrawnQuad;
@@ -68,13 +69,8 @@ protected:
         return dynamic_cast<CPauseScreen*>(GameManager::GetInstance()->GetCurrentScreen());
     }
 
-    bool Alive(const TessikFramework::CEntity* entity) const {
-        for (const TessikFramework::CEntity* e : engine.Manager().GetEntities())
-            if (e == entity) return !e->IsDead();
-        for (const TessikFramework::CEntity* e : engine.Manager().GetPending())
-            if (e == entity) return !e->IsDead();
-        return false;
-    }
+    // Asked by class: a pause screen's freed address may belong to a later entity.
+    int ListedPauses() const { return TestSupport::CountListed<CPauseScreen>(engine.Manager()); }
 
     // The plain full-screen quad of the last frame.
     std::vector<DrawnQuad> DimQuads() const {
@@ -136,7 +132,7 @@ TEST_F(PauseScreenTest, PauseHoldsTheFocusAndThePlayFieldYieldsUntilThePauseHasF
     // Still there while it fades out: the level waits.
     EXPECT_EQ(engine.Manager().GetScreenStack().back(), pause);
     Frames(60);
-    EXPECT_FALSE(Alive(pause));
+    EXPECT_EQ(ListedPauses(), 0);
     EXPECT_EQ(engine.Manager().GetScreenStack().back(), below);
     hge.MouseDown();
     Frames(1);
@@ -167,7 +163,7 @@ TEST_F(PauseScreenTest, AClickAnywhereEndsThePauseAndTheLevelsGuiGetsNothing) {
     EXPECT_TRUE(probe->presses.empty());
     EXPECT_TRUE(pause->IsDestroyAfterFadeOut());
     Frames(60);
-    EXPECT_FALSE(Alive(pause));
+    EXPECT_EQ(ListedPauses(), 0);
     EXPECT_TRUE(probe->presses.empty());
 }
 
@@ -190,7 +186,7 @@ TEST_F(PauseScreenTest, EveryKeyTellsTheOwnerFromTheFirstFrameToTheEndOfTheFadeO
     Frames(2);
     EXPECT_EQ(owner.asked, (std::vector<std::string>{"SetPaused false", "SetPaused false"}));
     Frames(60);
-    EXPECT_FALSE(Alive(pause));
+    EXPECT_EQ(ListedPauses(), 0);
     hge.Key(HGEK_C);
     Frames(2);
     EXPECT_EQ(owner.asked.size(), 2u);
@@ -208,7 +204,7 @@ TEST_F(PauseScreenTest, AScreenOpenedOnTopEndsThePauseWithoutAQuestion) {
     Frames(2);
     EXPECT_TRUE(owner.asked.empty());
     Frames(60);
-    EXPECT_FALSE(Alive(pause));
+    EXPECT_EQ(ListedPauses(), 0);
     above->Destroy();
     Frames(1);
 }
@@ -243,7 +239,7 @@ TEST_F(PauseScreenTest, TheFontKeepsItsOwnColourThroughThePauseAndItsFadeOut) {
     EXPECT_EQ(font->GetColor(), 0xFFFFFFFFu);
     hge.Key(HGEK_SPACE);
     Frames(100);
-    EXPECT_FALSE(Alive(pause));
+    EXPECT_EQ(ListedPauses(), 0);
     EXPECT_EQ(font->GetColor(), 0xFFFFFFFFu);
 }
 

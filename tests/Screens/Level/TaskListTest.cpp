@@ -104,12 +104,15 @@ TEST_F(TaskListTest, AWrappedTextMovesTheNextLineDownByTwoLines) {
 
 TEST_F(TaskListTest, FillingAgainLeavesOneLinePerTask) {
     TaskList* list = List({Task("KEY", "", {"Key"}), Task("COIN", "COINS", {"Coin1", "Coin2"})});
-    CTextEntity* first = list->GetLine("KEY");
+    const size_t children = list->GetChildren().size();
     list->FillTaskList();
     list->FillTaskList();
     engine.Frame(0);
     EXPECT_EQ(Lines(list), (Strings{"2 Coins@147", "Key@164"}));
-    EXPECT_TRUE(std::find(list->GetChildren().begin(), list->GetChildren().end(), first) == list->GetChildren().end());
+    // The replaced lines are deleted, the last of them (still pending when replaced) a frame
+    // later; counted, as a freed line's address may belong to a later one.
+    engine.Frame(0);
+    EXPECT_EQ(list->GetChildren().size(), children);
 }
 
 TEST_F(TaskListTest, TasksSharingATextBothGetALine) {

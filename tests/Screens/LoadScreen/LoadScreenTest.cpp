@@ -21,6 +21,7 @@
 #include "Framework/StringManager.h"
 #include "Platform/Audio/Recording/RecordingDevice.h"
 #include "Support/EntityFixtures.h"
+#include "Support/EntityProbe.h"
 #include "Support/GameScriptTest.h"
 #include "Support/NullEngine.h"
 #include "Support/TestImages.h"
@@ -82,7 +83,7 @@ protected:
     CLoadScreen* Open() {
         // Built in the last logo's update, the screen is adopted at the end of it and updated
         // from the next frame on.
-        screen = new CLoadScreen("Skellan2Logo");
+        screen = new TestSupport::Watched<CLoadScreen>(&screenDeleted, "Skellan2Logo");
         engine.Manager().Update(0.01f);
         return screen;
     }
@@ -92,11 +93,8 @@ protected:
         hge.RunFrames(count, [this](int) { engine.Manager().Update(0.01f); });
     }
 
-    bool Alive(const TessikFramework::CEntity* entity) {
-        for (const TessikFramework::CEntity* e : engine.Manager().GetEntities())
-            if (e == entity) return !e->IsDead();
-        return false;
-    }
+    bool ScreenAlive() const { return !screenDeleted && !screen->IsDead(); }
+    int ListedTexts() { return TestSupport::CountListed<CTextEntity>(engine.Manager()); }
 
     int Precached() { return std::stoi(Eval("precached")); }
 
@@ -105,6 +103,7 @@ protected:
     audiere::RefPtr<audiere::RecordingDevice> device;
     AudioManager audio;
     CLoadScreen* screen = nullptr;
+    bool screenDeleted = false;
 };
 
 TEST_F(LoadScreenTest, TheBarGrowsFiveSlicesAnUpdateAndPrecachesOnceInTheHundredTwentyFirst) {
@@ -177,7 +176,7 @@ TEST_F(LoadScreenTest, TheFirstKeyAfterThePromptOpensTheScreenTheScriptChooses) 
         Updates(74);
         EXPECT_EQ(Journal(), "");
         EXPECT_FALSE(TessikFramework::g_ExitConfirmation);
-        EXPECT_TRUE(Alive(screen));
+        EXPECT_TRUE(ScreenAlive());
         // A key in the very update that shows the prompt acts at once.
         hge.Key(HGEK_ENTER);
         Updates(1);
@@ -188,9 +187,10 @@ TEST_F(LoadScreenTest, TheFirstKeyAfterThePromptOpensTheScreenTheScriptChooses) 
         EXPECT_EQ(ErrorRows().size() - errorsBefore, c.errorRow ? 1u : 0u) << ::testing::PrintToString(ErrorRows());
         CScreenEx* opened = GameManager::GetInstance()->GetCurrentScreen();
         EXPECT_NE(opened, screen);
+        const bool openedAnother = opened && opened != screen;
         Updates(2);
-        EXPECT_FALSE(Alive(screen));
-        if (opened && opened != screen) opened->Destroy();
+        EXPECT_TRUE(screenDeleted);
+        if (openedAnother) opened->Destroy();
         Updates(1);
     }
 }
@@ -225,10 +225,12 @@ TEST_F(LoadScreenTest, ThePromptDiesWithTheScreen) {
     Open();
     CTextEntity* prompt = screen->GetPrompt();
     Updates(1);
-    EXPECT_TRUE(Alive(prompt));
+    EXPECT_FALSE(prompt->IsDead());
+    EXPECT_EQ(ListedTexts(), 1);
     screen->Destroy();
     Updates(2);
-    EXPECT_FALSE(Alive(prompt));
+    EXPECT_TRUE(screenDeleted);
+    EXPECT_EQ(ListedTexts(), 0);
     // LeakSanitizer reports the prompt if nothing owned it.
 }
 
