@@ -68,14 +68,6 @@ protected:
         return dynamic_cast<CPauseScreen*>(GameManager::GetInstance()->GetCurrentScreen());
     }
 
-    bool Alive(const TessikFramework::CEntity* entity) const {
-        for (const TessikFramework::CEntity* e : engine.Manager().GetEntities())
-            if (e == entity) return !e->IsDead();
-        for (const TessikFramework::CEntity* e : engine.Manager().GetPending())
-            if (e == entity) return !e->IsDead();
-        return false;
-    }
-
     // The plain full-screen quad of the last frame.
     std::vector<DrawnQuad> DimQuads() const {
         std::vector<DrawnQuad> found;
