@@ -7,6 +7,7 @@
 // script never touches the destroyed value again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,15 +68,17 @@ protected:
         LevelTest::TearDown();
     }
 
-    // A level fading in from 0.2, with a task for each object and its list filled; "level" to
-    // the scripts.
-    LevelScreen* OpenLevel() {
+    // A level with a task for each object and its list filled, fading in from 0.2 or not shown
+    // yet; "level" to the scripts.
+    LevelScreen* OpenLevel(bool fadeIn = true) {
         LevelScreen* level = Open();
         level->AddTask(Task("COIN", "", {"Coin1"}));
         level->AddTask(Task("KEY", "", {"Key1"}));
         level->GetTaskList()->FillTaskList();
-        level->SetOpacity(0.2f);
-        level->ScreenShow();
+        if (fadeIn) {
+            level->SetOpacity(0.2f);
+            level->ScreenShow();
+        }
         engine.Frame(0);
         host->SetGlobal("level", level);
         Journal();
@@ -106,57 +109,86 @@ protected:
 
 typedef std::vector<std::string> Routes;
 
+// One thing the program does with the level after the script's route; each on a level of its
+// own, so that each is seen on its own.
+struct Step {
+    const char* name;
+    bool fadeIn;
+    std::function<void(LevelScreen*)> run;
+};
+
 TEST_F(LevelPartsLifeTest, APlayFieldThatDiedFirstIsLeftOutOfTheLevelsSteps) {
     const Routes routes = {"play_field:Destroy()", std::string(kRoot) + "play_field:AttachTo(o) o:Destroy()"};
+    const Step steps[] = {
+        {"the end of the fade-in switches the panel's input on", true,
+         [this](LevelScreen* level) {
+             Frames(60);
+             EXPECT_EQ(Journal(), "shown");
+             EXPECT_TRUE(level->GetPanel()->IsInputAllowed());
+         }},
+        {"a hovered task line shows no silhouette", false,
+         [this](LevelScreen* level) {
+             level->GetTaskList()->GetLine("COIN")->OnMouseOver(true);
+             EXPECT_EQ(Journal(), "");
+         }},
+        {"a pause takes the panel's focus and gives it back", false,
+         [this](LevelScreen* level) {
+             level->GetPanel()->ButtonPress("Pause");
+             Frames(60);
+             hge.Key(HGEK_P);
+             Frames(60);
+             EXPECT_EQ(engine.Manager().GetScreenStack().back(), level->GetPanel());
+         }},
+        {"the level's destruction", false,
+         [this](LevelScreen* level) {
+             level->ScreenDestroy();
+             Frames(60);
+         }},
+    };
     for (const std::string& route : routes) {
-        SCOPED_TRACE(route);
-        LevelScreen* level = OpenLevel();
-        ASSERT_NO_FATAL_FAILURE(RunAndPurge(route));
-        EXPECT_EQ(level->GetPlayField(), nullptr);
-
-        // The end of the fade-in: input on for the panel, the play field's step skipped.
-        Frames(60);
-        EXPECT_EQ(Journal(), "shown");
-        EXPECT_TRUE(level->GetPanel()->IsInputAllowed());
-        // A task line hovered: no play field, no silhouette.
-        level->GetTaskList()->GetLine("COIN")->OnMouseOver(true);
-        EXPECT_EQ(Journal(), "");
-        // A pause over the panel and back: the panel's focus loss and gain find no play field.
-        level->GetPanel()->ButtonPress("Pause");
-        Frames(60);
-        hge.Key(HGEK_P);
-        Frames(60);
-        EXPECT_EQ(engine.Manager().GetScreenStack().back(), level->GetPanel());
-        // The level's own destruction switches no play field off.
-        level->ScreenDestroy();
-        Frames(60);
-        EXPECT_TRUE(ErrorRows().empty());
-        CloseAll();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(route + ", then " + step.name);
+            LevelScreen* level = OpenLevel(step.fadeIn);
+            ASSERT_NO_FATAL_FAILURE(RunAndPurge(route));
+            EXPECT_EQ(level->GetPlayField(), nullptr);
+            step.run(level);
+            EXPECT_TRUE(ErrorRows().empty());
+            CloseAll();
+        }
     }
 }
 
 TEST_F(LevelPartsLifeTest, APanelOrTaskListThatDiedFirstLetsFindsArriveOnTheLevelsTimer) {
     const Routes routes = {"level:GetPanel():Destroy()", std::string(kRoot) + "level:GetPanel():AttachTo(o) o:Destroy()",
                            std::string(kRoot) + "level:GetTaskList():AttachTo(o) o:Destroy()"};
+    const Step steps[] = {
+        {"the end of the fade-in", true,
+         [this](LevelScreen*) {
+             Frames(60);
+             EXPECT_EQ(Journal(), "shown");
+         }},
+        {"two finds", false,
+         [this](LevelScreen* level) {
+             // Without a line they fly to (0, 0), and they still arrive.
+             host->DoString("play_field:OnObjectFound(play_field:GetObject('Coin1'))");
+             host->DoString("play_field:OnObjectFound(play_field:GetObject('Key1'))");
+             EXPECT_EQ(Journal(), "will Coin1; will Key1");
+             Frames(250);
+             EXPECT_EQ(Journal(), "was Coin1; was Key1; all");
+             EXPECT_EQ(level->GetFlyingCount(), 0);
+         }},
+    };
     for (const std::string& route : routes) {
-        SCOPED_TRACE(route);
-        LevelScreen* level = OpenLevel();
-        const bool panelGone = route.find("GetPanel") != std::string::npos;
-        ASSERT_NO_FATAL_FAILURE(RunAndPurge(route));
-        EXPECT_EQ(level->GetTaskList(), nullptr);
-        EXPECT_EQ(level->GetPanel() == nullptr, panelGone);
-        Frames(60);
-        EXPECT_EQ(Journal(), "shown");
-
-        // Both found: without a line they fly to (0, 0), and they still arrive.
-        host->DoString("play_field:OnObjectFound(play_field:GetObject('Coin1'))");
-        host->DoString("play_field:OnObjectFound(play_field:GetObject('Key1'))");
-        EXPECT_EQ(Journal(), "will Coin1; will Key1");
-        Frames(250);
-        EXPECT_EQ(Journal(), "was Coin1; was Key1; all");
-        EXPECT_EQ(level->GetFlyingCount(), 0);
-        EXPECT_TRUE(ErrorRows().empty());
-        CloseAll();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(route + ", then " + step.name);
+            LevelScreen* level = OpenLevel(step.fadeIn);
+            ASSERT_NO_FATAL_FAILURE(RunAndPurge(route));
+            EXPECT_EQ(level->GetTaskList(), nullptr);
+            EXPECT_EQ(level->GetPanel() == nullptr, route.find("GetPanel") != std::string::npos);
+            step.run(level);
+            EXPECT_TRUE(ErrorRows().empty());
+            CloseAll();
+        }
     }
 }
 
