@@ -1,6 +1,8 @@
 // An entity that draws one engine animation at its screen place, angle, scale and opacity, and
 // advances it every frame. The animation is either borrowed (the resource manager's, another
 // entity's) or owned, in which case the entity deletes it when it is replaced and at the end.
+// Either way it is held by a link: one deleted elsewhere (a scene object that went) is no longer
+// drawn, advanced or deleted here.
 #pragma once
 
 #include <string>
@@ -28,7 +30,7 @@ public:
     void CreateAnimation(const std::string& textureName, int frames, float fps, float x, float y, float width,
                          float height);
 
-    hgeAnimation* GetAnimation() const { return m_animation; }
+    hgeAnimation* GetAnimation() const { return m_animation.Get(); }
     bool OwnsAnimation() const { return m_ownsAnimation; }
     void SetColor(DWORD color) { m_color = color; }
     DWORD GetColor() const { return m_color; }
@@ -36,7 +38,7 @@ public:
 private:
     void ReleaseAnimation();
 
-    hgeAnimation* m_animation = nullptr;
+    CLifeLink<hgeAnimation, hgeSprite> m_animation;
     bool m_ownsAnimation = false;
     DWORD m_color = 0xFFFFFFFF;
 };

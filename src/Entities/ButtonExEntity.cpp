@@ -131,20 +131,28 @@ void CButtonExEntity::ReadElement(XMLDocument::XMLElement* element) {
     }
 }
 
-bool CButtonExEntity::MaySend() const { return m_listener && m_listener->IsInputAllowed() && m_enabled; }
+bool CButtonExEntity::MaySend() const {
+    const CButtonListener* listener = m_listener.Get();
+    return listener && listener->IsInputAllowed() && m_enabled;
+}
 
 void CButtonExEntity::Update(float dt) {
     CGUIEntity::Update(dt);
-    if (m_hotKey == 0 || !m_listener || !m_listener->IsInputAllowed()) return;
+    CButtonListener* listener = m_listener.Get();
+    if (m_hotKey == 0 || !listener || !listener->IsInputAllowed()) return;
     HGE* hge = EngineInterface();
-    if (hge && hge->Input_KeyDown(m_hotKey)) m_listener->ButtonPress(GetName());
+    if (hge && hge->Input_KeyDown(m_hotKey)) listener->ButtonPress(GetName());
 }
 
 void CButtonExEntity::Render() {
-    if (!m_upSprite || !m_overSprite || !m_downSprite) return;
-    m_currentSprite = m_down ? m_downSprite : m_over ? m_overSprite : m_upSprite;
-    m_currentSprite->SetColor(FadeColor(0xFFFFFFFF, GetScrOpacity()));
-    m_currentSprite->RenderEx(GetScrX(), GetScrY(), GetScrAngle(), GetScrScaleX(), GetScrScaleY());
+    hgeSprite* up = m_upSprite.Get();
+    hgeSprite* over = m_overSprite.Get();
+    hgeSprite* down = m_downSprite.Get();
+    if (!up || !over || !down) return;
+    hgeSprite* current = m_down ? down : m_over ? over : up;
+    m_currentSprite = current;
+    current->SetColor(FadeColor(0xFFFFFFFF, GetScrOpacity()));
+    current->RenderEx(GetScrX(), GetScrY(), GetScrAngle(), GetScrScaleX(), GetScrScaleY());
 }
 
 void CButtonExEntity::OnPositionChanged() {
@@ -158,9 +166,9 @@ void CButtonExEntity::OnMouseOver(bool entered) {
     if (!MaySend()) return;
     m_over = entered;
     if (entered)
-        m_listener->ButtonMouseEnter(GetName());
+        m_listener.Get()->ButtonMouseEnter(GetName());
     else
-        m_listener->ButtonMouseLeave(GetName());
+        m_listener.Get()->ButtonMouseLeave(GetName());
 }
 
 void CButtonExEntity::OnLeftButton(bool down) {
@@ -168,23 +176,24 @@ void CButtonExEntity::OnLeftButton(bool down) {
     if (!MaySend()) return;
     m_down = down;
     if (down)
-        m_listener->ButtonPress(GetName());
+        m_listener.Get()->ButtonPress(GetName());
     else
-        m_listener->ButtonRelease(GetName());
+        m_listener.Get()->ButtonRelease(GetName());
 }
 
 bool CButtonExEntity::HitTest(float x, float y) {
-    if (!m_currentSprite || m_rect.x1 - m_rect.x2 > 0) return CGUIEntity::HitTest(x, y);
+    if (!m_currentSprite.Get() || m_rect.x1 - m_rect.x2 > 0) return CGUIEntity::HitTest(x, y);
     return PixelHit(x, y);
 }
 
 bool CButtonExEntity::PixelHit(float x, float y) const {
     HGE* hge = EngineInterface();
-    const HTEXTURE texture = m_currentSprite->GetTexture();
+    const hgeSprite* sprite = m_currentSprite.Get();
+    const HTEXTURE texture = sprite->GetTexture();
     if (!hge || !texture) return false;
 
     float tx, ty, tw, th;
-    m_currentSprite->GetTextureRect(&tx, &ty, &tw, &th);
+    sprite->GetTextureRect(&tx, &ty, &tw, &th);
     int left, top, width, height;
     if (!CutToInt(tx, &left) || !CutToInt(ty, &top) || !CutToInt(tw, &width) || !CutToInt(th, &height)) return false;
     // A lock of width or height 0 would be the whole texture.
@@ -195,7 +204,7 @@ bool CButtonExEntity::PixelHit(float x, float y) const {
     hgeVector local(x - GetScrX(), y - GetScrY());
     local.Rotate(-GetScrAngle());
     float hotX, hotY;
-    m_currentSprite->GetHotSpot(&hotX, &hotY);
+    sprite->GetHotSpot(&hotX, &hotY);
     const float lx = local.x * (1.0f / scaleX) + hotX;
     const float ly = local.y * (1.0f / scaleY) + hotY;
     // Cut toward zero, (-1, width) is the columns 0 to width - 1; only the locked rectangle

@@ -12,15 +12,12 @@
 
 #include "Entities/GUIEntity.h"
 #include "Framework/Engine/hgeRect.h"
+#include "Framework/Engine/hgeSprite.h"
+#include "Entities/ButtonListener.h"
 #include "Framework/XMLDocument.h"
 
-class hgeSprite;
 class CTextEntity;
 struct lua_State;
-
-namespace TessikFramework {
-class CButtonListener;
-}
 
 class CButtonExEntity : public TessikFramework::CGUIEntity {
 public:
@@ -55,16 +52,16 @@ public:
     bool IsEnabled() const { return m_enabled; }
     bool IsOver() const { return m_over; }
     bool IsDown() const { return m_down; }
-    TessikFramework::CButtonListener* GetListener() const { return m_listener; }
+    TessikFramework::CButtonListener* GetListener() const { return m_listener.Get(); }
 
     void SetUpSprite(hgeSprite* sprite) { m_upSprite = sprite; }
     void SetOverSprite(hgeSprite* sprite) { m_overSprite = sprite; }
     void SetDownSprite(hgeSprite* sprite) { m_downSprite = sprite; }
-    hgeSprite* GetUpSprite() const { return m_upSprite; }
-    hgeSprite* GetOverSprite() const { return m_overSprite; }
-    hgeSprite* GetDownSprite() const { return m_downSprite; }
-    // The sprite of the last drawing; null before the first.
-    hgeSprite* GetCurrentSprite() const { return m_currentSprite; }
+    hgeSprite* GetUpSprite() const { return m_upSprite.Get(); }
+    hgeSprite* GetOverSprite() const { return m_overSprite.Get(); }
+    hgeSprite* GetDownSprite() const { return m_downSprite.Get(); }
+    // The sprite of the last drawing; null before the first and once it is deleted.
+    hgeSprite* GetCurrentSprite() const { return m_currentSprite.Get(); }
 
 private:
     void Init(hgeSprite* up, hgeSprite* over, hgeSprite* down, const std::string& message,
@@ -75,12 +72,15 @@ private:
     // The listener is told only while it allows input and the button is enabled.
     bool MaySend() const;
 
-    TessikFramework::CButtonListener* m_listener = nullptr;
+    // The listener and the sprites may be deleted before the button (a screen the script never
+    // attached it to, an animation of a scene object): the links are cleared then, and a button
+    // without its listener sends nothing, one without its three sprites draws nothing.
+    TessikFramework::CLifeLink<TessikFramework::CButtonListener> m_listener;
     CTextEntity* m_caption = nullptr;
-    hgeSprite* m_upSprite = nullptr;
-    hgeSprite* m_overSprite = nullptr;
-    hgeSprite* m_downSprite = nullptr;
-    hgeSprite* m_currentSprite = nullptr;
+    TessikFramework::CLifeLink<hgeSprite> m_upSprite;
+    TessikFramework::CLifeLink<hgeSprite> m_overSprite;
+    TessikFramework::CLifeLink<hgeSprite> m_downSprite;
+    TessikFramework::CLifeLink<hgeSprite> m_currentSprite;
     bool m_over = false;
     bool m_down = false;
     int m_hotKey = 0;

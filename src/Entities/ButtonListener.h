@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "Framework/LifeLink.h"
+
 namespace TessikFramework {
 
 class CButtonListener {
@@ -20,8 +22,12 @@ public:
     void SetAllowInput(bool allow) { m_inputAllowed = allow; }
     bool IsInputAllowed() const { return m_inputAllowed; }
 
+    // Clears the senders' links to this listener when it is deleted.
+    CLifeAnchor& GetLifeAnchor() { return m_lifeAnchor; }
+
 private:
     bool m_inputAllowed = true;
+    CLifeAnchor m_lifeAnchor;
 };
 
 }  // namespace TessikFramework

@@ -170,11 +170,12 @@ void CTextEntity::Render() {
 }
 
 void CTextEntity::OnMouseOver(bool entered) {
-    if (IsPaused() || !m_listener) return;
+    TessikFramework::CButtonListener* listener = m_listener.Get();
+    if (IsPaused() || !listener) return;
     if (entered)
-        m_listener->ButtonMouseEnter(GetName());
+        listener->ButtonMouseEnter(GetName());
     else
-        m_listener->ButtonMouseLeave(GetName());
+        listener->ButtonMouseLeave(GetName());
 }
 
 void CTextEntity::SetText(const std::string& text) { m_text = text; }

@@ -95,7 +95,8 @@ private:
     void ReadElement(XMLDocument::XMLElement* element);
 
     hgeFontEx* m_font = nullptr;
-    TessikFramework::CButtonListener* m_listener = nullptr;
+    // Cleared when the listener is deleted first: a line it never owned tells nobody then.
+    TessikFramework::CLifeLink<TessikFramework::CButtonListener> m_listener;
     std::string m_text;
     int m_alignment = HGETEXT_CENTER;
     float m_borderWidth = -1.0f;

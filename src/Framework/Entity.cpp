@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "Framework/CEngine.h"
 #include "Framework/EntityManager.h"
@@ -244,18 +245,41 @@ void CEntity::AttachTo(CEntity* parent) {
     if (!parent) return;
     // Under itself or one of its descendants the tree would close into a loop, and every walk
     // up the chain would never end: keep the present parent.
+    int above = 0;
     for (const CEntity* at = parent; at; at = at->m_parent) {
         if (at == this) {
             GetGameLog()->Warning("CEntity::AttachTo: \"" + GetFullName() + "\" cannot be attached to \"" +
                                   parent->GetFullName() + "\", which is itself or lies under it");
             return;
         }
+        ++above;
+    }
+    // The walks up and down the tree take a call per level: a chain past the bound is refused.
+    if (above + LevelsBelow(kMaxDepth - above) > kMaxDepth) {
+        GetGameLog()->Warning("CEntity::AttachTo: \"" + GetName() + "\" cannot be attached to \"" +
+                              parent->GetName() + "\": the tree would nest deeper than " +
+                              std::to_string(kMaxDepth) + " levels");
+        return;
     }
     Detach();
     m_parent = parent;
     parent->m_children.push_back(this);
     UpdateVisibility();
     OnAttached();
+}
+
+int CEntity::LevelsBelow(int limit) const {
+    // One level of descendants at a time, without a call per level; past the limit the count
+    // stops, as the answer is the same.
+    std::vector<const CEntity*> level{this}, next;
+    int levels = 0;
+    while (!level.empty() && levels <= limit) {
+        ++levels;
+        next.clear();
+        for (const CEntity* entity : level) next.insert(next.end(), entity->m_children.begin(), entity->m_children.end());
+        level.swap(next);
+    }
+    return levels;
 }
 
 void CEntity::Detach() {

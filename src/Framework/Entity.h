@@ -10,6 +10,7 @@
 
 #include "Framework/CountBase.h"
 #include "Framework/Engine/hgeVector.h"
+#include "Framework/LifeLink.h"
 
 class EntityManager;
 
@@ -92,7 +93,8 @@ public:
     void SetScrY(float y);
     void SetScrXY(float x, float y);
 
-    // Null, the entity itself or one of its descendants is refused: the present parent stays.
+    // Null, the entity itself, one of its descendants, or a parent that would make a chain of
+    // more than kMaxDepth entities is refused: the present parent stays.
     void AttachTo(CEntity* parent);
     void Detach();
     void Destroy();
@@ -111,6 +113,12 @@ public:
     // engine it was made with is gone.
     EntityManager* GetEntityManager() const;
 
+    // Clears the links to this entity when it is deleted (CEntityLink).
+    CLifeAnchor& GetLifeAnchor() { return m_lifeAnchor; }
+
+    // Chains longer than this are refused by AttachTo, so no walk of the tree runs too deep.
+    static constexpr int kMaxDepth = 1000;
+
 private:
     friend class ::EntityManager;
 
@@ -120,6 +128,9 @@ private:
         float x, y, scaleX, scaleY, angle;
     };
     ScreenFrame ComputeScreenFrame() const;
+    // The entities on the longest chain from this one down, itself included; counting stops
+    // once it passes limit.
+    int LevelsBelow(int limit) const;
 
     float m_x = 0;
     float m_y = 0;
@@ -139,6 +150,27 @@ private:
     CEngine* m_engine;
     std::vector<CEntity*> m_children;
     CEntity* m_parent = nullptr;
+    CLifeAnchor m_lifeAnchor;
+};
+
+// A link from one program object to an entity that may die first: null once the entity is
+// destroyed (the manager deletes it at its next update) or deleted in any other way.
+template <class T>
+class CEntityLink {
+public:
+    CEntityLink() = default;
+    explicit CEntityLink(T* entity) : m_link(entity) {}
+    CEntityLink& operator=(T* entity) {
+        m_link.Reset(entity);
+        return *this;
+    }
+    T* Get() const {
+        T* entity = m_link.Get();
+        return entity && !static_cast<const CEntity*>(entity)->IsDead() ? entity : nullptr;
+    }
+
+private:
+    CLifeLink<T, CEntity> m_link;
 };
 
 }  // namespace TessikFramework

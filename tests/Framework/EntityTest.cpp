@@ -39,8 +39,29 @@ protected:
         return entity;
     }
 
+    // The HTML log in a folder of the test's own, until StopLog.
+    void StartLog(const std::string& name) {
+        logFolder = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+        fs::create_directories(logFolder);
+        GetGameLog()->SetPath((logFolder / "Log.html").string());
+        GetGameLog()->WriteHeader();
+    }
+    // The Warning rows of AttachTo that contain the text.
+    size_t AttachWarnings(const std::string& text) const {
+        size_t warnings = 0;
+        for (const std::string& row : TestSupport::LogPageRows(TestSupport::ReadWholeFile(logFolder / "Log.html")))
+            warnings += row.compare(0, 9, "Warning: ") == 0 && row.find("AttachTo") != std::string::npos &&
+                        row.find(text) != std::string::npos;
+        return warnings;
+    }
+    void StopLog() {
+        GetGameLog()->SetPath("");
+        fs::remove_all(logFolder);
+    }
+
     std::vector<std::string> journal;  // outlives the engine, which deletes the entities
     EntityTestEngine engine;
+    fs::path logFolder;
 };
 
 }  // namespace
@@ -242,10 +263,7 @@ TEST_F(EntityTest, TreeOperations) {
 // A parent that is the entity itself or lies under it would close the tree into a loop that
 // every walk up the chain follows forever.
 TEST_F(EntityTest, AttachToItsOwnSubtreeIsRefusedAndLogged) {
-    const fs::path folder = fs::temp_directory_path() / ("entity-cycle-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    GetGameLog()->SetPath((folder / "Log.html").string());
-    GetGameLog()->WriteHeader();
+    StartLog("entity-cycle");
 
     ProbeEntity* s = Make("s");
     ProbeEntity* a = Make("a", s);
@@ -272,18 +290,59 @@ TEST_F(EntityTest, AttachToItsOwnSubtreeIsRefusedAndLogged) {
     EXPECT_FALSE(c->IsHidden());
     EXPECT_FLOAT_EQ(c->GetScrX(), 0);
 
-    size_t warnings = 0;
-    for (const std::string& row : TestSupport::LogPageRows(TestSupport::ReadWholeFile(folder / "Log.html")))
-        warnings += row.compare(0, 9, "Warning: ") == 0 && row.find("AttachTo") != std::string::npos;
-    EXPECT_EQ(warnings, 5u);
-    GetGameLog()->SetPath("");
-    fs::remove_all(folder);
+    EXPECT_EQ(AttachWarnings("which is itself or lies under it"), 5u);
+    StopLog();
 
     // A legal move inside the same tree still works.
     c->AttachTo(s);
     EXPECT_EQ(c->GetFullName(), "s.c");
     s->Destroy();
     engine.Frame();
+}
+
+// The walks up and down the tree take a call per level: no chain grows past 1000 entities, and
+// a subtree brought under a chain counts with its own depth.
+TEST_F(EntityTest, AttachToPastTheDepthBoundIsRefusedAndLogged) {
+    StartLog("entity-depth");
+    std::vector<CEntity*> chain{engine.Add(new CEntity())};
+    while (chain.size() < 1000) {
+        CEntity* next = engine.Add(new CEntity());
+        next->AttachTo(chain.back());
+        ASSERT_EQ(next->GetParent(), chain.back()) << chain.size();
+        chain.push_back(next);
+    }
+    EXPECT_EQ(AttachWarnings(""), 0u);
+
+    // One more at the end, or a two-entity subtree one level too low.
+    CEntity* past = engine.Add(new CEntity());
+    past->AttachTo(chain.back());
+    EXPECT_EQ(past->GetParent(), nullptr);
+    CEntity* top = engine.Add(new CEntity());
+    engine.Add(new CEntity())->AttachTo(top);
+    top->AttachTo(chain[chain.size() - 3]);
+    EXPECT_EQ(top->GetParent(), chain[chain.size() - 3]);
+    top->AttachTo(chain[chain.size() - 2]);
+    EXPECT_EQ(top->GetParent(), chain[chain.size() - 3]);
+    // The whole chain under another root.
+    CEntity* other = engine.Add(new CEntity());
+    chain.front()->AttachTo(other);
+    EXPECT_EQ(chain.front()->GetParent(), nullptr);
+    EXPECT_EQ(AttachWarnings("the tree would nest deeper than 1000 levels"), 3u);
+    // A loop is refused as before.
+    chain.front()->AttachTo(chain.back());
+    EXPECT_EQ(chain.front()->GetParent(), nullptr);
+    EXPECT_EQ(AttachWarnings("which is itself or lies under it"), 1u);
+    StopLog();
+
+    // The deepest entity's screen values and the destruction of the chain.
+    chain.front()->SetX(1);
+    EXPECT_FLOAT_EQ(chain.back()->GetScrX(), 1);
+    chain.front()->Destroy();
+    other->Destroy();
+    past->Destroy();
+    engine.Frame();
+    engine.Frame();
+    EXPECT_TRUE(engine.Manager().GetEntities().empty());
 }
 
 TEST_F(EntityTest, PositionAndScaleNotifyTheSubtreeButAngleDoesNot) {

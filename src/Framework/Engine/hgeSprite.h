@@ -5,6 +5,7 @@
 
 #include "Framework/Engine/hge.h"
 #include "Framework/Engine/hgeRect.h"
+#include "Framework/LifeLink.h"
 
 class hgeSprite {
 public:
@@ -76,6 +77,9 @@ public:
     // The box around what RenderEx with the same arguments covers.
     hgeRect* GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale, hgeRect* rect) const;
 
+    // Clears the links of those who borrow the sprite when it is deleted; copies have their own.
+    TessikFramework::CLifeAnchor& GetLifeAnchor() { return lifeAnchor; }
+
 protected:
     // Writes the first texture's coordinates for the rectangle (in texture units) with the flips applied.
     void SetTexCoords(float tx1, float ty1, float tx2, float ty2);
@@ -94,6 +98,8 @@ protected:
     float tex2OffsetX, tex2OffsetY;
 
 private:
+    TessikFramework::CLifeAnchor lifeAnchor;
+
     // quad.offsetX/Y from the second texture's offset (already scaled to the drawn quad) in its units.
     void Tex2Offset(float ox, float oy);
     // Places the quad over the screen rectangle (x1, y1)-(x2, y2).

@@ -1,7 +1,5 @@
 #include "Screens/Common/CreditsScreen.h"
 
-#include <algorithm>
-
 #include "Entities/EntityOwner.h"
 #include "Framework/EntityManager.h"
 #include "Screens/Common/CreditsText.h"
@@ -35,11 +33,5 @@ void CCreditsScreen::Update(float dt) {
 }
 
 void CCreditsScreen::ForgetDeadLogo() {
-    if (!m_logoObject) return;
-    // A deleted object has left the registered list; only a listed one may be asked.
-    const ObjectList& registered = GetRegisteredObjects();
-    const bool listed = std::find(registered.begin(), registered.end(), m_logoObject) != registered.end();
-    if (listed && !m_logoObject->IsDead()) return;
-    m_logoObject = nullptr;
-    if (m_text) m_text->SetLogoMini(nullptr);
+    if (m_text && !m_logoObject.Get()) m_text->SetLogoMini(nullptr);
 }

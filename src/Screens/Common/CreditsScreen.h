@@ -20,9 +20,9 @@ public:
     CCreditsText* GetCreditsText() const { return m_text; }
 
 private:
-    // The text draws the logo object's animation: once the object has died it must not.
+    // The text draws the logo object's animation: not from the object's destruction on.
     void ForgetDeadLogo();
 
     CCreditsText* m_text = nullptr;
-    CGameObject* m_logoObject = nullptr;
+    TessikFramework::CEntityLink<CGameObject> m_logoObject;
 };

@@ -128,9 +128,9 @@ void CCreditsText::Render() {
         maker->SetColor(white);
         maker->RenderEx(x, y - 300.0f, 0.0f, 0.7f);
     }
-    if (m_logoMini) {
-        m_logoMini->SetColor(white);
-        m_logoMini->RenderEx(x, y - 70.0f, 0.0f, 0.5f);
+    if (hgeAnimation* logo = m_logoMini.Get()) {
+        logo->SetColor(white);
+        logo->RenderEx(x, y - 70.0f, 0.0f, 0.5f);
     }
 
     if (font) {

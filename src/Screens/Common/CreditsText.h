@@ -3,9 +3,9 @@
 // the bottom once the last line has gone.
 #pragma once
 
+#include "Framework/Engine/hgeAnimation.h"
 #include "Framework/Entity.h"
 
-class hgeAnimation;
 struct lua_State;
 
 class CCreditsText : public TessikFramework::CEntity {
@@ -21,9 +21,10 @@ public:
     // The list's horizontal centre and vertical origin, relative to the entity; the origin is
     // also where each pass starts.
     void SetTextPosXY(float x, float y);
-    // Not owned; null draws no game logo.
+    // Not owned; null draws no game logo, and so does a logo deleted meanwhile (the animation of
+    // a scene object that went).
     void SetLogoMini(hgeAnimation* logo) { m_logoMini = logo; }
-    hgeAnimation* GetLogoMini() const { return m_logoMini; }
+    hgeAnimation* GetLogoMini() const { return m_logoMini.Get(); }
     void SetClippingEnabled(bool enabled) { m_clippingEnabled = enabled; }
 
     float GetTextX() const { return m_textX; }
@@ -34,7 +35,7 @@ private:
     float m_textX = 0;
     float m_textY = 0;
     float m_startY = 0;
-    hgeAnimation* m_logoMini = nullptr;
+    TessikFramework::CLifeLink<hgeAnimation, hgeSprite> m_logoMini;
     bool m_clippingEnabled = true;
 };
 

@@ -42,7 +42,7 @@ void CScriptedScreen::Update(float dt) {
     ForgetDeadObjects();
 
     const hgeVector mouse = GetEngineMousePos();
-    if (m_tool) m_tool->SetScrXY(mouse.x, mouse.y);
+    if (CGameObject* tool = m_tool.Get()) tool->SetScrXY(mouse.x, mouse.y);
 
     if (mouse.x != m_lastMouseX || mouse.y != m_lastMouseY) {
         Scripts()->CallFunction("OnMouseMove", hgeVector(m_lastMouseX, m_lastMouseY), mouse);
@@ -116,7 +116,7 @@ void CScriptedScreen::OnLeftButton(bool down) {
     if (!object) return;
     if (!down) {
         Scripts()->CallFunction("OnObjectMouseUp", object);
-    } else if (CGameObject* tool = m_tool) {
+    } else if (CGameObject* tool = m_tool.Get()) {
         SetTool(nullptr);
         Scripts()->CallFunction("OnToolApply", tool, object);
     } else {
@@ -135,7 +135,7 @@ void CScriptedScreen::OnRightButton(bool down) {
 
 void CScriptedScreen::SetTool(CGameObject* tool) {
     ForgetDeadObjects();
-    CGameObject* old = m_tool;
+    CGameObject* old = m_tool.Get();
     if (old && old->GetOpacity() != 0.0f) FadeOpacity(old, 1.0f, 0.0f, kToolFadeTime);
 
     if (tool) {
@@ -145,14 +145,15 @@ void CScriptedScreen::SetTool(CGameObject* tool) {
     } else if (old) {
         // Home once it has faded out. The tool may die meanwhile.
         const float x = m_toolHomeX, y = m_toolHomeY, z = m_toolHomeZ;
+        const TessikFramework::CEntityLink<CGameObject> home(old);
         m_toolTimer.AddAction(
-            [old, x, y] {
-                if (IsLiveEntity(old)) old->SetXY(x, y);
+            [home, x, y] {
+                if (CGameObject* object = home.Get()) object->SetXY(x, y);
             },
             kToolFadeTime, ACTION_LABEL);
         m_toolTimer.AddAction(
-            [old, z] {
-                if (IsLiveEntity(old)) old->SetZ(z);
+            [home, z] {
+                if (CGameObject* object = home.Get()) object->SetZ(z);
             },
             kToolFadeTime, ACTION_LABEL);
     }
@@ -163,14 +164,11 @@ void CScriptedScreen::SetTool(CGameObject* tool) {
         tool->SetVisible(true);
         tool->UpdateVisibility();
     }
-    if (m_tool && m_tool->GetOpacity() != 1.0f) FadeOpacity(m_tool, 0.0f, 1.0f, kToolFadeTime);
+    if (tool && tool->GetOpacity() != 1.0f) FadeOpacity(tool, 0.0f, 1.0f, kToolFadeTime);
     if (tool) Scripts()->CallFunction("OnSetTool", tool);
 }
 
-CGameObject* CScriptedScreen::GetTool() {
-    ForgetDeadObjects();
-    return m_tool;
-}
+CGameObject* CScriptedScreen::GetTool() { return m_tool.Get(); }
 
 CGameObject* CScriptedScreen::GetHoveredObject() {
     ForgetDeadObjects();
@@ -204,7 +202,6 @@ bool CScriptedScreen::IsIgnoredOnTestPoint(const CGameObject* object) const {
 void CScriptedScreen::ForgetDeadObjects() {
     // Membership first: only then is the object known to exist and may be asked.
     if (m_hovered && (!IsCreatedObject(m_hovered) || m_hovered->IsDead())) m_hovered = nullptr;
-    if (m_tool && !IsLiveEntity(m_tool)) m_tool = nullptr;
 }
 
 bool CScriptedScreen::IsCreatedObject(const CGameObject* object) const {

@@ -68,7 +68,8 @@ private:
     std::set<std::string> m_ignored;
     float m_lastMouseX = 0;
     float m_lastMouseY = 0;
-    CGameObject* m_tool = nullptr;
+    // Need not be one of the screen's objects.
+    TessikFramework::CEntityLink<CGameObject> m_tool;
     float m_toolHomeX = 0;
     float m_toolHomeY = 0;
     float m_toolHomeZ = 0;

@@ -150,7 +150,7 @@ void CHintScreen::ButtonMouseEnter(const std::string&) { PlayOnce("MouseOver"); 
 void CHintScreen::ButtonPress(const std::string& name) {
     PlayOnce("OnButtonPress");
     if (name != "OK") return;
-    if (m_owner) m_owner->OnQuestion("TutorialShown", "");
+    if (CQuestionListener* owner = m_owner.Get()) owner->OnQuestion("TutorialShown", "");
     Hide();
     if (EntityManager* manager = GetEntityManager()) manager->RemoveScreen(this);
 }

@@ -58,5 +58,5 @@ private:
     // The head and the shaft, cut from "TutorialArrow".
     hgeSprite* m_arrowHead = nullptr;
     hgeSprite* m_arrowShaft = nullptr;
-    CQuestionListener* m_owner = nullptr;
+    TessikFramework::CLifeLink<CQuestionListener> m_owner;
 };

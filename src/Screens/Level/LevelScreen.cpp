@@ -56,9 +56,6 @@ float RandomFloat(float min, float max) {
     return value;
 }
 
-// Without an entity manager nothing found ever flies, so nothing counts as alive.
-bool IsFlyingObjectAlive(const CEntity* entity) { return CurrentEntityManager() && IsLiveEntity(entity); }
-
 // A key-frame effector on the object, owned by the entity manager; null without a manager.
 CAnimationEffector* NewEffector(CGameObject* object) {
     EntityManager* manager = OwningEntityManager("LevelScreen");
@@ -72,22 +69,26 @@ CAnimationEffector* NewEffector(CGameObject* object) {
 }  // namespace
 
 LevelScreen::LevelScreen(const std::string& scenePath) : CScreenEx(scenePath) {
-    // The panel is a screen too: it takes the focus from the level.
-    m_panel = new CPanel(this);
-    m_panel->AttachTo(this);
-    m_panel->SetZ(kPanelZ);
-    m_panel->SetLayer(kPanelLayer);
+    // The panel is a screen too: it takes the focus from the level. Until the first update
+    // nothing is deleted, so the three stay reachable here whatever the scripts do.
+    CPanel* panel = new CPanel(this);
+    m_panel = panel;
+    panel->AttachTo(this);
+    panel->SetZ(kPanelZ);
+    panel->SetLayer(kPanelLayer);
 
-    m_taskList = new TaskList(this);
-    m_taskList->AttachTo(m_panel);
-    m_taskList->SetZ(kTaskListZ);
+    TaskList* taskList = new TaskList(this);
+    m_taskList = taskList;
+    taskList->AttachTo(panel);
+    taskList->SetZ(kTaskListZ);
 
     // The scene script makes the objects and the tasks before the list is filled.
-    m_playField = new PlayField(this);
-    m_playField->Load(scenePath);
-    m_playField->AttachTo(this);
+    PlayField* playField = new PlayField(this);
+    m_playField = playField;
+    playField->Load(scenePath);
+    playField->AttachTo(this);
 
-    m_taskList->FillTaskList();
+    taskList->FillTaskList();
 
     AudioManager* audio = Audio();
     if (audio)
@@ -100,9 +101,15 @@ LevelScreen::LevelScreen(const std::string& scenePath) : CScreenEx(scenePath) {
 
 LevelScreen::~LevelScreen() {
     // Their timed actions die with the level's timers, so nothing else would end them.
-    for (CGameObject* object : m_flyingObjects)
-        if (IsFlyingObjectAlive(object)) object->Destroy();
+    for (const TessikFramework::CEntityLink<CGameObject>& flying : m_flyingObjects)
+        if (CGameObject* object = flying.Get()) object->Destroy();
 }
+
+CPanel* LevelScreen::GetPanel() const { return m_panel.Get(); }
+
+TaskList* LevelScreen::GetTaskList() const { return m_taskList.Get(); }
+
+PlayField* LevelScreen::GetPlayField() const { return m_playField.Get(); }
 
 void LevelScreen::Update(float dt) { CScreenEx::Update(dt); }
 
@@ -110,23 +117,23 @@ void LevelScreen::Render() {}
 
 void LevelScreen::GainFocus() {
     CScreenEx::GainFocus();
-    if (m_panel) m_panel->Go();
-    if (m_playField) m_playField->Go();
+    if (CPanel* panel = GetPanel()) panel->Go();
+    if (PlayField* playField = GetPlayField()) playField->Go();
 }
 
 void LevelScreen::LoseFocus() {
     CScreenEx::LoseFocus();
-    if (m_playField) m_playField->Stop();
+    if (PlayField* playField = GetPlayField()) playField->Stop();
 }
 
 void LevelScreen::OnScreenDestroy() {
-    if (m_playField) m_playField->SetEnabled(false);
+    if (PlayField* playField = GetPlayField()) playField->SetEnabled(false);
 }
 
 void LevelScreen::OnScreenShown() {
-    if (m_playField) m_playField->SetEnabled(true);
+    if (PlayField* playField = GetPlayField()) playField->SetEnabled(true);
     Scripts()->CallFunction("DefaultOnScreenShown");
-    if (m_panel) m_panel->SetAllowInput(true);
+    if (CPanel* panel = GetPanel()) panel->SetAllowInput(true);
 }
 
 void LevelScreen::ButtonPress(const std::string& name) { Scripts()->CallFunction("OnButtonPress", name); }
@@ -140,23 +147,29 @@ void LevelScreen::ButtonMouseLeave(const std::string&) {}
 void LevelScreen::OnQuestion(const std::string& question, const std::string& text) {
     if (!IsInputAllowed()) return;
     if (question == "ShowSilhouette") {
-        if (!m_playField || !m_panel) return;
-        // The script asked may change the tasks or delete objects: walk copies, and take the
-        // animation again once it has answered.
+        if (!GetPlayField() || !GetPanel()) return;
+        // The script asked may change the tasks, delete objects or destroy the panel or the
+        // play field: walk copies, and take them and the animation again once it has answered.
         std::vector<std::vector<std::string>> matching;
         for (const CTask& task : m_tasks)
             if (task.GetTextSingular() == text) matching.push_back(task.GetObjectNames());
         for (const std::vector<std::string>& names : matching) {
             for (const std::string& name : names) {
-                if (!m_playField->GetSilhouetteAnimation(name)) continue;
-                if (Scripts()->CallFunction<bool>("CanSilhouetteBeShown"))
-                    if (hgeAnimation* animation = m_playField->GetSilhouetteAnimation(name))
-                        m_panel->ShowSilhouette(animation);
+                PlayField* playField = GetPlayField();
+                if (!playField) return;
+                if (!playField->GetSilhouetteAnimation(name)) continue;
+                if (Scripts()->CallFunction<bool>("CanSilhouetteBeShown")) {
+                    playField = GetPlayField();
+                    CPanel* panel = GetPanel();
+                    if (playField && panel)
+                        if (hgeAnimation* animation = playField->GetSilhouetteAnimation(name))
+                            panel->ShowSilhouette(animation);
+                }
                 break;
             }
         }
     } else if (question == "HideSilhouette") {
-        if (m_panel) m_panel->HideSilhouette();
+        if (CPanel* panel = GetPanel()) panel->HideSilhouette();
     } else if (question == "Pause") {
         // Above everything of the level; the entity manager owns it.
         CPauseScreen* pause = new CPauseScreen(this);
@@ -208,7 +221,7 @@ void LevelScreen::OnObjectFound(CGameObject* object) {
 
     // The target is the line while the task still lists the object.
     hgeVector target(0, 0);
-    if (m_taskList) target = m_taskList->GetTaskTargetPosition(name);
+    if (TaskList* taskList = GetTaskList()) target = taskList->GetTaskTargetPosition(name);
     CTask* task = GetTask(name);
     if (task) {
         task->OnObjectFound(name);
@@ -220,14 +233,26 @@ void LevelScreen::OnObjectFound(CGameObject* object) {
     StartFlight(object, target.x, target.y);
     ++m_flyingCount;
 
-    if (m_panel)
-        m_panel->GetTimer().AddAction([this, object] { OnObjectAddToPanel(object); }, kFlightEnd, ACTION_LABEL);
+    // The arrival goes on the panel's timer, or on the level's own once a script has destroyed
+    // the panel, so that the find still ends. The panel's timer may outlive the level (a script
+    // moved the panel away), the level's the task list: the actions hold links.
+    const TessikFramework::CEntityLink<CGameObject> flying(object);
+    const TessikFramework::CEntityLink<LevelScreen> level(this);
+    CPanel* panel = GetPanel();
+    (panel ? panel->GetTimer() : GetTimer())
+        .AddAction(
+            [level, flying] {
+                if (LevelScreen* self = level.Get()) self->OnObjectAddToPanel(flying.Get());
+            },
+            kFlightEnd, ACTION_LABEL);
     // An object of no task has no line to refresh.
-    if (task && m_taskList) {
+    if (task && GetTaskList()) {
         const CTask arrived = object->GetTask();
-        TaskList* taskList = m_taskList;
-        GetTimer().AddAction([taskList, arrived] { taskList->OnTaskObjectArrived(arrived); }, kFlightEnd,
-                             ACTION_LABEL);
+        GetTimer().AddAction(
+            [taskList = m_taskList, arrived] {
+                if (TaskList* list = taskList.Get()) list->OnTaskObjectArrived(arrived);
+            },
+            kFlightEnd, ACTION_LABEL);
     }
     PlaySound("ObjectFound");
 }
@@ -238,29 +263,25 @@ void LevelScreen::OnMetaObjectFound(CGameObject* object) {
     Scripts()->CallFunction("DefaultOnMetaObjectWillBeFound", object);
 
     hgeVector target(0, 0);
-    if (m_panel)
-        if (CGameObject* box = m_panel->GetObject("CigarBoxUp")) target = hgeVector(box->GetX(), box->GetY());
+    if (CPanel* panel = GetPanel())
+        if (CGameObject* box = panel->GetObject("CigarBoxUp")) target = hgeVector(box->GetX(), box->GetY());
     StartFlight(object, target.x, target.y);
     PlaySound("ObjectFound");
-    GetTimer().AddAction([this, object] { OnMetaObjectWasFound(object); }, kFlightEnd, ACTION_LABEL);
+    const TessikFramework::CEntityLink<CGameObject> flying(object);
+    GetTimer().AddAction([this, flying] { OnMetaObjectWasFound(flying.Get()); }, kFlightEnd, ACTION_LABEL);
 }
 
 void LevelScreen::OnObjectAddToPanel(CGameObject* object) {
     --m_flyingCount;
-    if (IsFlyingObjectAlive(object)) {
+    if (object) {
         FadeAndDestroy(object);
         Scripts()->CallFunction("OnObjectWasFound", object);
-    } else {
-        m_flyingObjects.erase(object);
     }
     if (m_flyingCount == 0 && !HasTaskObjects()) Scripts()->CallFunction("OnAllItemsFound");
 }
 
 void LevelScreen::OnMetaObjectWasFound(CGameObject* object) {
-    if (!IsFlyingObjectAlive(object)) {
-        m_flyingObjects.erase(object);
-        return;
-    }
+    if (!object) return;
     GetGameLog()->Debug("Meta object was found: " + object->GetName());
     GetGameLog()->Debug("nflying_objects_ = " + std::to_string(m_flyingCount));
     FadeAndDestroy(object);
@@ -268,7 +289,13 @@ void LevelScreen::OnMetaObjectWasFound(CGameObject* object) {
 }
 
 void LevelScreen::StartFlight(CGameObject* object, float targetX, float targetY) {
-    m_flyingObjects.insert(object);
+    // Those that are gone make room.
+    m_flyingObjects.erase(std::remove_if(m_flyingObjects.begin(), m_flyingObjects.end(),
+                                         [](const TessikFramework::CEntityLink<CGameObject>& flying) {
+                                             return !flying.Get();
+                                         }),
+                          m_flyingObjects.end());
+    m_flyingObjects.emplace_back(object);
     if (CAnimationEffector* effector = NewEffector(object)) {
         const float s = std::max(object->GetScaleX(), object->GetScaleY());
         float m = 0;
@@ -298,9 +325,9 @@ void LevelScreen::StartFlight(CGameObject* object, float targetX, float targetY)
     }
 
     // Above the panel.
-    if (m_panel) {
-        object->SetZ(m_panel->GetZ() + 100.0f);
-        object->SetLayer(m_panel->GetLayer());
+    if (CPanel* panel = GetPanel()) {
+        object->SetZ(panel->GetZ() + 100.0f);
+        object->SetLayer(panel->GetLayer());
     }
 }
 
@@ -311,9 +338,8 @@ void LevelScreen::FadeAndDestroy(CGameObject* object) {
         effector->Play();
     }
     GetTimer().AddAction(
-        [this, object] {
-            if (IsFlyingObjectAlive(object)) object->Destroy();
-            m_flyingObjects.erase(object);
+        [flying = TessikFramework::CEntityLink<CGameObject>(object)] {
+            if (CGameObject* gone = flying.Get()) gone->Destroy();
         },
         kFadeOutTime, ACTION_LABEL);
 }

@@ -2,14 +2,15 @@
 // and the play field, holds the level's tasks with an index from object name to task, and flies
 // each found object from the scene onto its task line. It answers the questions of the panel,
 // the task list and the pause overlay. The panel, the task list, the play field and the flying
-// objects are entities owned by the entity manager; the screen keeps pointers only.
+// objects are entities owned by the entity manager; the screen keeps links only, as a script
+// may destroy any of them (or move it out of the level's tree) before the level goes.
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "Screens/Common/ScreenEx.h"
 #include "Screens/Level/QuestionListener.h"
@@ -58,9 +59,10 @@ public:
     // Some task still lists an object. Logged on every call.
     bool HasTaskObjects();
 
-    CPanel* GetPanel() const { return m_panel; }
-    TaskList* GetTaskList() const { return m_taskList; }
-    PlayField* GetPlayField() const { return m_playField; }
+    // Null once destroyed.
+    CPanel* GetPanel() const;
+    TaskList* GetTaskList() const;
+    PlayField* GetPlayField() const;
 
     // Reported by the play field: the object pulses, then flies onto its task line (a meta
     // object onto the cigar box) and fades out.
@@ -81,14 +83,14 @@ private:
     // Fade out, then destroyed by a timed action.
     void FadeAndDestroy(CGameObject* object);
 
-    PlayField* m_playField = nullptr;
-    CPanel* m_panel = nullptr;
-    TaskList* m_taskList = nullptr;
+    TessikFramework::CEntityLink<PlayField> m_playField;
+    TessikFramework::CEntityLink<CPanel> m_panel;
+    TessikFramework::CEntityLink<TaskList> m_taskList;
     Tasks m_tasks;
     TaskIndex m_taskOfObject;
     int32_t m_flyingCount = 0;
-    // From the find until the object is destroyed; whatever is left dies with the level.
-    std::set<CGameObject*> m_flyingObjects;
+    // From the find on; whatever still lives dies with the level.
+    std::vector<TessikFramework::CEntityLink<CGameObject>> m_flyingObjects;
 };
 
 // The script classes "QuestionListener", "list_task" and "LevelScreen", and the function

@@ -77,17 +77,31 @@ void CPanel::Update(float dt) {
 
 void CPanel::Render() {}
 
+CGameObject* CPanel::GetBackground() const { return m_background.Get(); }
+
+CGameObject* CPanel::GetAshes() const { return m_ashes.Get(); }
+
+CGameObject* CPanel::GetSmolder() const { return m_smolder.Get(); }
+
+LevelScreen* CPanel::GetLevelScreen() const { return m_levelScreen.Get(); }
+
+PlayField* CPanel::GetPlayField() const {
+    LevelScreen* level = GetLevelScreen();
+    return level ? level->GetPlayField() : nullptr;
+}
+
 void CPanel::GainFocus() {
     SetAllowInput(true);
-    if (PlayField* playField = m_levelScreen ? m_levelScreen->GetPlayField() : nullptr) playField->GainFocus();
+    if (PlayField* playField = GetPlayField()) playField->GainFocus();
 }
 
 void CPanel::LoseFocus() {
-    PlayField* playField = m_levelScreen ? m_levelScreen->GetPlayField() : nullptr;
+    PlayField* playField = GetPlayField();
     CGameObject* tool = playField ? playField->GetTool() : nullptr;
     if (!tool) return;
     Scripts()->CallFunction("ToolFail", tool);
-    playField->SetTool(nullptr);
+    // The script may have destroyed the play field.
+    if ((playField = GetPlayField())) playField->SetTool(nullptr);
 }
 
 void CPanel::OnButtonPress(const std::string& name) { Scripts()->CallFunction("PanelButtonPress", name); }
@@ -95,11 +109,11 @@ void CPanel::OnButtonPress(const std::string& name) { Scripts()->CallFunction("P
 void CPanel::ButtonPress(const std::string& name) {
     PlayOnce("OnButtonPress");
     if (name == "Pause") {
-        if (m_levelScreen) m_levelScreen->OnQuestion("Pause", "");
+        if (LevelScreen* level = GetLevelScreen()) level->OnQuestion("Pause", "");
         return;
     }
     if (name == "Hint") {
-        PlayField* playField = m_levelScreen ? m_levelScreen->GetPlayField() : nullptr;
+        PlayField* playField = GetPlayField();
         if (!playField || !playField->ShowHint()) return;
         SetCigarFiring();
         Scripts()->CallFunction("PanelOnCigarClicked");
@@ -124,8 +138,8 @@ void CPanel::SetCigarFiring() { SetCigarVisible(true); }
 
 void CPanel::SetCigarVisible(bool visible) {
     m_cigar->SetVisible(visible);
-    if (CGameObject* ashes = Live(m_ashes)) ashes->SetVisible(visible);
-    if (CGameObject* smolder = Live(m_smolder)) smolder->SetVisible(visible);
+    if (CGameObject* ashes = GetAshes()) ashes->SetVisible(visible);
+    if (CGameObject* smolder = GetSmolder()) smolder->SetVisible(visible);
 }
 
 bool CPanel::IsCigarShown() const { return m_cigar->IsVisible() && !m_cigar->IsHidden(); }
@@ -144,7 +158,7 @@ void CPanel::UpdateHintCountdown(float dt) {
         const float burnt = 0.75f * w + m_hintDelay * w / 240.0f;
         m_cigar->SetClipRect(WholePixels(left), WholePixels(m_cigar->GetY() - hy), WholePixels(burnt - 12.0f),
                              WholePixels(h));
-        if (CGameObject* smolder = Live(m_smolder)) smolder->SetScrXY(left + burnt - 24.0f, m_cigar->GetScrY());
+        if (CGameObject* smolder = GetSmolder()) smolder->SetScrXY(left + burnt - 24.0f, m_cigar->GetScrY());
     } else if (IsCigarShown()) {
         SetCigarVisible(false);
         m_hintDelay = 0;
@@ -180,8 +194,3 @@ float CPanel::GetPanelWidth() {
     return sprite ? sprite->GetWidth() : 0.0f;
 }
 
-CGameObject* CPanel::Live(CGameObject* object) const {
-    if (!object) return nullptr;
-    const ObjectList& registered = GetRegisteredObjects();
-    return std::find(registered.begin(), registered.end(), object) != registered.end() ? object : nullptr;
-}

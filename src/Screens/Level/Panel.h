@@ -13,6 +13,7 @@
 class CAnimExEntity;
 class CGameObject;
 class LevelScreen;
+class PlayField;
 class SpriteExEntity;
 class hgeAnimation;
 struct lua_State;
@@ -52,12 +53,13 @@ public:
     // without a level.
     static float GetPanelWidth();
 
-    CGameObject* GetBackground() const { return m_background; }
+    // Null once destroyed.
+    CGameObject* GetBackground() const;
     SpriteExEntity* GetCigar() const { return m_cigar; }
-    CGameObject* GetAshes() const { return m_ashes; }
-    CGameObject* GetSmolder() const { return m_smolder; }
+    CGameObject* GetAshes() const;
+    CGameObject* GetSmolder() const;
     CAnimExEntity* GetSilhouette() const { return m_silhouette; }
-    LevelScreen* GetLevelScreen() const { return m_levelScreen; }
+    LevelScreen* GetLevelScreen() const;
 
 private:
     // The cigar burns down over the delay and the smolder follows its end; the delay used up
@@ -66,15 +68,17 @@ private:
     // The cigar, the ashes and the smolder shown or hidden.
     void SetCigarVisible(bool visible);
     bool IsCigarShown() const;
-    // The object while it is still registered here: a script may destroy the panel's objects.
-    CGameObject* Live(CGameObject* object) const;
+    // The play field of the level, while both live.
+    PlayField* GetPlayField() const;
 
-    CGameObject* m_background = nullptr;
+    // A script may destroy the panel's objects, the level or its play field (or move the panel
+    // out of the level's tree): links. The cigar and the silhouette are the panel's children.
+    TessikFramework::CEntityLink<CGameObject> m_background;
     SpriteExEntity* m_cigar = nullptr;
-    CGameObject* m_ashes = nullptr;
-    CGameObject* m_smolder = nullptr;
+    TessikFramework::CEntityLink<CGameObject> m_ashes;
+    TessikFramework::CEntityLink<CGameObject> m_smolder;
     float m_hintDelay = 0;
-    LevelScreen* m_levelScreen;
+    TessikFramework::CEntityLink<LevelScreen> m_levelScreen;
     CAnimExEntity* m_silhouette = nullptr;
 };
 

@@ -45,7 +45,7 @@ void CPauseScreen::Update(float dt) {
     hge->Release();
     // Not blocked during the fade-out either: a second key there tells the owner again.
     if (key == 0 || m_inputBlocked) return;
-    if (m_owner) m_owner->OnFlagQuestion("SetPaused", false);
+    if (CQuestionListener* owner = m_owner.Get()) owner->OnFlagQuestion("SetPaused", false);
     ScreenDestroy();
 }
 

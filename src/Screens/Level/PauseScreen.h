@@ -26,5 +26,7 @@ public:
 
 private:
     bool m_inputBlocked = false;
-    CQuestionListener* m_owner = nullptr;
+    // Cleared when the owner is deleted first (a script destroyed the level under the pause):
+    // the pause then ends without telling anyone.
+    TessikFramework::CLifeLink<CQuestionListener> m_owner;
 };

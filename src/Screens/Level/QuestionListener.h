@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "Framework/LifeLink.h"
+
 struct lua_State;
 
 class CQuestionListener {
@@ -13,4 +15,10 @@ public:
 
     virtual void OnQuestion(const std::string& question, const std::string& text);
     virtual void OnFlagQuestion(const std::string& question, bool flag);
+
+    // Clears the askers' links to this listener when it is deleted.
+    TessikFramework::CLifeAnchor& GetLifeAnchor() { return m_lifeAnchor; }
+
+private:
+    TessikFramework::CLifeAnchor m_lifeAnchor;
 };

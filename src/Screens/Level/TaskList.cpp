@@ -61,22 +61,23 @@ void TaskList::LoseFocus() {}
 void TaskList::ButtonMouseEnter(const std::string& name) {
     if (!m_linesByKey.count(name)) return;
     m_hoveredKey = name;
-    if (m_owner) m_owner->OnQuestion("ShowSilhouette", name);
+    if (LevelScreen* owner = m_owner.Get()) owner->OnQuestion("ShowSilhouette", name);
 }
 
 void TaskList::ButtonMouseLeave(const std::string& name) {
     if (!m_linesByKey.count(name) || name != m_hoveredKey) return;
-    if (m_owner) m_owner->OnQuestion("HideSilhouette", name);
+    if (LevelScreen* owner = m_owner.Get()) owner->OnQuestion("HideSilhouette", name);
 }
 
 void TaskList::FillTaskList() {
     for (auto& entry : m_linesByKey) entry.second->Destroy();
     m_linesByKey.clear();
     m_linesByText.clear();
-    if (!m_owner) return;
+    LevelScreen* owner = m_owner.Get();
+    if (!owner) return;
 
     StringManager* strings = StringManager::Instance();
-    for (const CTask& task : m_owner->GetTasks()) {
+    for (const CTask& task : owner->GetTasks()) {
         const std::string& key = task.GetTextSingular();
         // A task repeating a key would get a line no map reaches.
         if (!strings->HasString(key) || m_linesByKey.count(key)) continue;
@@ -93,7 +94,7 @@ void TaskList::FillTaskList() {
             line->Show();
         else
             line->Hide();
-        for (const CTask& task : m_owner->GetTasks()) {
+        for (const CTask& task : owner->GetTasks()) {
             if (task.GetTextSingular() != entry.first.second) continue;
             UpdateTaskText(task, line);
             break;
@@ -161,7 +162,8 @@ void TaskList::UpdateTaskText(const CTask& task, CTextEntity* line) {
 }
 
 hgeVector TaskList::GetTaskTargetPosition(const std::string& objectName) {
-    CTask* task = m_owner ? m_owner->GetTask(objectName) : nullptr;
+    LevelScreen* owner = m_owner.Get();
+    CTask* task = owner ? owner->GetTask(objectName) : nullptr;
     if (!task || !task->HasObject(objectName)) return hgeVector(0, 0);
     CTextEntity* line = GetLine(task->GetTextSingular());
     if (!line) return hgeVector(0, 0);

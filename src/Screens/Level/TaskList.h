@@ -73,7 +73,8 @@ private:
     // the y of the next line.
     float LayOutLine(CTextEntity* line, float y);
 
-    LevelScreen* m_owner;
+    // A script may destroy the level while the list lives on elsewhere in the tree.
+    TessikFramework::CEntityLink<LevelScreen> m_owner;
     std::map<std::string, CTextEntity*> m_linesByKey;
     std::map<TextKey, CTextEntity*> m_linesByText;
     bool m_listVisible = true;

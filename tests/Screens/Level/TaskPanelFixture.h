@@ -114,6 +114,15 @@ protected:
         hge.RunFrames(1, frame);
     }
 
+    // Held by the entity manager and not destroyed.
+    bool Alive(const TessikFramework::CEntity* entity) const {
+        for (const TessikFramework::CEntity* e : engine.Manager().GetEntities())
+            if (e == entity) return !e->IsDead();
+        for (const TessikFramework::CEntity* e : engine.Manager().GetPending())
+            if (e == entity) return !e->IsDead();
+        return false;
+    }
+
     static CTask Task(const std::string& singular, const std::string& plural, const std::vector<std::string>& objects) {
         CTask task(singular, plural);
         for (const std::string& name : objects) task.AddObject(name);

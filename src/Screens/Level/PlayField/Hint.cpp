@@ -67,7 +67,8 @@ void Hint::Launch(CGameObject* target) {
     const float tx = target->GetScrX(), ty = target->GetScrY();
     const float points[][2] = {{kStartX, kStartY}, {kStartX + 100, kStartY}, {tx - 100, ty}, {tx, ty + 60}};
     m_path = NewPath(points, 4);
-    m_path->SetEndAction([this, target] { OnArrived(target); });
+    m_path->SetEndAction(
+        [this, link = TessikFramework::CEntityLink<CGameObject>(target)] { OnArrived(link.Get()); });
 
     TessikFramework::CEngine* engine = TessikFramework::GetEngine();
     if (AudioManager* audio = engine ? engine->GetAudioManager() : nullptr) audio->PlaySound("Hint", false);
@@ -76,7 +77,7 @@ void Hint::Launch(CGameObject* target) {
 void Hint::OnArrived(CGameObject* target) {
     // Found and gone while the smoke was on its way: nothing left to circle, and the puff must
     // not hang there. The particles already out fade on their own, as after a circle.
-    if (!IsLiveEntity(target)) {
+    if (!target) {
         GetParticleSystem()->Stop(false);
         return;
     }

@@ -221,7 +221,7 @@ CGameObject* PlayField::FindObjectByPos(float x, float y) {
     CGameObject* best = nullptr;
     float bestZ = 0;
     for (CGameObject* object : m_objects) {
-        if (object == m_tool || !object->IsVisible() || !(object->GetOpacity() > 0.0f)) continue;
+        if (object == m_tool.Get() || !object->IsVisible() || !(object->GetOpacity() > 0.0f)) continue;
         const hgeAnimation* animation = object->GetAnimationPtr();
         if (!animation) continue;
         const float w = animation->GetWidth(), h = animation->GetHeight();
@@ -300,7 +300,7 @@ void PlayField::EraseObject(ObjectList::iterator at) {
 }
 
 void PlayField::ForgetObject(CGameObject* object) {
-    if (m_tool == object) m_tool = nullptr;
+    if (m_tool.Get() == object) m_tool = nullptr;
     auto at = Find(object);
     if (at != m_objects.end()) EraseObject(at);
 }
@@ -311,8 +311,6 @@ void PlayField::ForgetDeadObjects() {
         if ((*at)->IsDead()) EraseObject(at);
         at = next;
     }
-    // The tool need not be one of the objects (removed, or another screen's): asked on its own.
-    if (m_tool && !IsLiveEntity(m_tool)) m_tool = nullptr;
 }
 
 PlayField::ObjectList::iterator PlayField::Find(const CGameObject* object) {
@@ -337,32 +335,30 @@ void PlayField::SetTool(CGameObject* tool) {
     } else if (old) {
         // Home once it has faded out; it may die meanwhile.
         const float x = m_toolHomeX, y = m_toolHomeY, z = m_toolHomeZ;
+        const TessikFramework::CEntityLink<CGameObject> home(old);
         m_timer.AddAction(
-            [old, x, y] {
-                if (IsLiveEntity(old)) old->SetXY(x, y);
+            [home, x, y] {
+                if (CGameObject* object = home.Get()) object->SetXY(x, y);
             },
             kToolFadeTime, ACTION_LABEL);
         m_timer.AddAction(
-            [old, z] {
-                if (IsLiveEntity(old)) old->SetZ(z);
+            [home, z] {
+                if (CGameObject* object = home.Get()) object->SetZ(z);
             },
             kToolFadeTime, ACTION_LABEL);
     }
 
     m_tool = tool;
-    if (m_tool) {
-        m_tool->SetZ(GetMaxObjectsZ());
-        m_tool->SetVisible(true);
-        m_tool->UpdateVisibility();
-        if (m_tool->GetOpacity() != 1.0f) FadeOpacity(m_tool, 0.0f, 1.0f, kToolFadeTime);
-        Scripts()->CallFunction("OnSetTool", m_tool);
+    if (tool) {
+        tool->SetZ(GetMaxObjectsZ());
+        tool->SetVisible(true);
+        tool->UpdateVisibility();
+        if (tool->GetOpacity() != 1.0f) FadeOpacity(tool, 0.0f, 1.0f, kToolFadeTime);
+        Scripts()->CallFunction("OnSetTool", tool);
     }
 }
 
-CGameObject* PlayField::GetTool() {
-    if (m_tool && !IsLiveEntity(m_tool)) m_tool = nullptr;
-    return m_tool;
-}
+CGameObject* PlayField::GetTool() { return m_tool.Get(); }
 
 std::string PlayField::GetToolName() {
     CGameObject* tool = GetTool();
@@ -388,11 +384,12 @@ void PlayField::OnMetaObjectFound(CGameObject* object) {
 }
 
 void PlayField::ReportFound(CGameObject* object, bool meta) {
-    if (!m_levelScreen) return;
+    LevelScreen* level = GetLevelScreen();
+    if (!level) return;
     if (meta)
-        m_levelScreen->OnMetaObjectFound(object);
+        level->OnMetaObjectFound(object);
     else
-        m_levelScreen->OnObjectFound(object);
+        level->OnObjectFound(object);
 }
 
 void PlayField::OnToolFound(CGameObject* tool, CGameObject* object) {
@@ -419,11 +416,14 @@ void PlayField::StartCursorBlocker() {
 
 void PlayField::OnPunishEnd() {
     // A level on its way out has switched input off for good.
-    if (!m_levelScreen || m_levelScreen->IsDead() || m_levelScreen->IsDestroyAfterFadeOut()) return;
+    LevelScreen* level = GetLevelScreen();
+    if (!level || level->IsDestroyAfterFadeOut()) return;
     // The panel stays focused for its whole life, so input comes back under an overlay too.
-    CPanel* panel = m_levelScreen->GetPanel();
+    CPanel* panel = level->GetPanel();
     if (panel && panel->IsFocused()) m_enabled = true;
 }
+
+LevelScreen* PlayField::GetLevelScreen() const { return m_levelScreen.Get(); }
 
 void PlayField::DisablePunishment() { g_punishmentEnabled = false; }
 
@@ -527,10 +527,11 @@ void PlayField::ShowWrongObjectEffect() {
     const float fps = animation->GetSpeed();
     const float length = fps > 0.0f ? static_cast<float>(animation->GetFrames()) / fps : 0.0f;
     // Without a level the play field's own timer ends it.
-    Timer& timer = m_levelScreen ? m_levelScreen->GetTimer() : m_timer;
+    LevelScreen* level = GetLevelScreen();
+    Timer& timer = level ? level->GetTimer() : m_timer;
     timer.AddAction(
-        [effect] {
-            if (IsLiveEntity(effect)) effect->Destroy();
+        [effect = TessikFramework::CEntityLink<CAnimExEntity>(effect)] {
+            if (CAnimExEntity* shown = effect.Get()) shown->Destroy();
         },
         length, ACTION_LABEL);
 }

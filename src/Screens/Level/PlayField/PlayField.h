@@ -101,7 +101,8 @@ public:
     float GetMaxObjectsZ();
     // A new timer that lives and is ticked as long as the play field.
     Timer* GetTimer();
-    LevelScreen* GetLevelScreen() const { return m_levelScreen; }
+    // Null once the level is destroyed.
+    LevelScreen* GetLevelScreen() const;
 
     // Sends the smoke to one of the objects the scene script lets be hinted, chosen with the
     // engine's random numbers; with none findable, to one of its additional ones. False when
@@ -153,11 +154,13 @@ private:
 
     ObjectList m_objects;
     ObjectNames m_objectsByName;
-    LevelScreen* m_levelScreen;
+    // The level may go first: a script's PlayField(level), or the play field moved elsewhere.
+    TessikFramework::CEntityLink<LevelScreen> m_levelScreen;
     CGameObject* m_hover = nullptr;
     float m_lastMouseX = 0;
     float m_lastMouseY = 0;
-    CGameObject* m_tool = nullptr;
+    // Need not be one of the objects (removed, or another screen's).
+    TessikFramework::CEntityLink<CGameObject> m_tool;
     Hint* m_hint = nullptr;
     std::set<std::string> m_ignored;
     Timer m_timer;
