@@ -56,13 +56,12 @@ function IntroScreenLeave()
     GetProfileManager():SetIntroSeen()
     -- The menu gets the music the loading screen gives it when there is no intro.
     PlayMusic("music2")
-    local screen = IntroScreen.screen
+    IntroScreen.screen:ScreenDestroy()
+    load_screen(IntroScreen.menu)
     -- Nothing of the intro outlives it: no reference to its screen, and none of its callbacks
-    -- for a later screen whose script lacks one (the menu's script defines its own next).
+    -- that the next screen's script did not replace.
     IntroScreen.screen = nil
     IntroScreenForgetCallbacks()
-    screen:ScreenDestroy()
-    load_screen(IntroScreen.menu)
 end
 
 function OnUpdate(dt)
