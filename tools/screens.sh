@@ -228,8 +228,11 @@ click 512 330
 # ---- The level -----------------------------------------------------------------------------
 wait_log "Play field loaded"
 sleep 1.2; move 700 120; sleep 0.3; shot level; pointer level
-# "Klíč" (the key, which has a silhouette) is the fifth line: Hodiny, Hrnek, Husí brko, Jablko.
-move 60 "$(task_y 4)"; sleep 0.4; shot level-hover-task-silhouette
+# The key's line (its task has a silhouette): "Klíč" is the fifth (Hodiny, Hrnek, Husí brko,
+# Jablko), "Key" the ninth (Apple, Bell, Book, Bottle, Candle, Clock, 3 Coins, Cup).
+KEY_LINE=4
+[ "$LANGUAGE" = en ] && KEY_LINE=8
+move 60 "$(task_y "$KEY_LINE")"; sleep 0.4; shot level-hover-task-silhouette
 move 700 120; sleep 0.3; shot level-silhouette-left
 # Coin1, in front of the book on the shelf.
 click 282 208
