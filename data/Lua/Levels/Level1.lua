@@ -157,7 +157,14 @@ function OnAllItemsFound()
     done:SetZ(500)
     done:SetOpacity(0)
     done:AttachTo(play_field)
-    FadeIn(done, 0, 0.5)
+    -- It fades in over half a second (track 4 is the opacity).
+    local fade = CreateAnimationEffector()
+    if fade then
+        fade:AttachTo(done)
+        fade:SetKey(4, 0, 0)
+        fade:SetKey(4, 0.5, 1)
+        fade:Play()
+    end
     PlaySound("Award_final")
     -- On the level's own timer, so the call dies with the level should it close first.
     Timer("Level1BackToMenu", L1.menuDelay, play_field:GetLevelScreen():GetTimer())
