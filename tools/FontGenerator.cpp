@@ -310,8 +310,9 @@ int main(int argc, char** argv) {
         {"options", {"DejaVuSans-Bold.ttf", 32, 24, 2, 0xFFFFFF, false, 0, 0, -8}},
         // "TimesNewRoman13": small print.
         {"TimesNewRoman13", {"DejaVuSerif.ttf", 18, 13, 1, 0xFFFFFF, false, 0, 0, -4}},
-        // The Bookman family: task lists and panels, plain, blue and a larger orange.
-        {"Bookman18", {"DejaVuSerif.ttf", 26, 18, 1, 0xFFFFFF, false, 0, 0, -5}},
+        // The Bookman family: the task list in dark ink for the parchment, then a blue and a
+        // larger orange for dark grounds.
+        {"Bookman18", {"DejaVuSerif.ttf", 26, 18, 0, 0x3A2414, false, 0, 0, -5}},
         {"Bookman18Blue", {"DejaVuSerif-Bold.ttf", 26, 18, 1, 0x9CCBFF, false, 0, 0, -5}},
         {"Bookman24Orange", {"DejaVuSerif-Bold.ttf", 34, 24, 2, 0xFFA63C, false, 0, 0, -3}},
         // "Calisto_MT_31": large italic headings.

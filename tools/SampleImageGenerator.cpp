@@ -577,21 +577,41 @@ Image DrawLevelObjects() {
     return img;
 }
 
-// The level panel, 128 x 768 at the left of the screen: dark wood with a lighter grain, a carved
-// rim and an inset where the task list is written.
+// The level panel: a column of dark wood 128 x 768 at the left of the screen (the sprite
+// "Panel", whose width the play field starts at) with a carved rim, and a parchment scroll for
+// the task list laid over it. The task lines stand from x 45, 145 wide (30 to 190 with their
+// hover rectangles), so the scroll reaches past the column over the scene's edge; the image is
+// 200 wide, transparent right of the column but for the scroll.
 Image DrawPanel() {
-    const int w = 128, h = 768;
+    const int column = 128, w = 200, h = 768;
     Image img(w, h);
-    Fill(img, 0, 0, w, h, Box(0, 0, w, h), [&](int x, int y) {
+    Fill(img, 0, 0, column, h, Box(0, 0, column, h), [&](int x, int y) {
         const Rgba base = Mix(Rgba{92, 58, 34, 255}, Rgba{60, 36, 20, 255}, y, h);
         const int grain = (x * 7 + (x / 9) * 5) % 13 < 3 ? 12 : 0;
         return Rgba{base.r + grain, base.g + grain, base.b + grain / 2, 255};
     });
-    Fill(img, 0, 0, w, h, [&](double x, double y) { return x < 5 || x >= w - 5 || y < 5 || y >= h - 5; },
+    Fill(img, 0, 0, column, h,
+         [&](double x, double y) { return x < 5 || x >= column - 5 || y < 5 || y >= h - 5; },
          Rgba{150, 104, 56, 255});
-    Fill(img, 10, 120, w - 10, 560, Box(10, 120, w - 10, 560), Rgba{236, 220, 180, 235});
-    Fill(img, 10, 120, w - 10, 560,
-         [&](double x, double y) { return (x < 12 || x >= w - 12 || y < 122 || y >= 558); }, Rgba{120, 80, 40, 255});
+    // The scroll's sheet, 20 to 196 across and 124 to 556 down, with a soft shadow to its right.
+    const int left = 20, right = 196, top = 124, bottom = 556;
+    Fill(img, left + 3, top, right + 3, bottom + 3, Box(left + 3, top + 3, right + 3, bottom + 3), Rgba{0, 0, 0, 70});
+    Fill(img, left, top, right, bottom, Box(left, top, right, bottom), [&](int x, int y) {
+        const Rgba sheet = Mix(Rgba{246, 234, 200, 255}, Rgba{232, 212, 166, 255}, y - top, bottom - top);
+        // Darker towards the edges, as old paper.
+        const int edge = std::min(std::min(x - left, right - 1 - x), 12);
+        const int stain = (12 - edge) * 3;
+        return Rgba{sheet.r - stain, sheet.g - stain, sheet.b - stain - stain / 2, 255};
+    });
+    Fill(img, left, top, right, bottom,
+         [&](double x, double y) { return x < left + 1.5 || x >= right - 1.5; }, Rgba{168, 126, 70, 255});
+    // The rolls at the top and at the bottom: cylinders lit from above.
+    for (const int centre : {top, bottom}) {
+        Fill(img, left - 6, centre - 9, right + 6, centre + 9, Box(left - 4, centre - 8, right + 4, centre + 8),
+             Shade(Rgba{238, 222, 182, 255}, Rgba{170, 130, 78, 255}, centre - 8, centre + 8));
+        for (const int end : {left - 4, right + 4})
+            Fill(img, end - 5, centre - 9, end + 5, centre + 9, Ellipse(end, centre, 4, 8), Rgba{150, 108, 60, 255});
+    }
     return img;
 }
 

@@ -47,3 +47,126 @@ music music_3.ogg E4 G4 B4 G4 C4 E4 G4 E4
 # The intro and menu music "intro" and "menu", phrases of the same kind.
 music intro.ogg A3 C4 E4 A4 G4 E4 C4 E4
 music menu.ogg F3 A3 C4 F4 E4 C4 A3 C4
+# Every other sound the game application loads (the levels', the award's, the movie's and the
+# outro's): short effects of a few kinds, mono at 11025 Hz, small. The pitch steps with each
+# sound's place in the list, so sounds of one kind differ.
+fx() {
+  local kind=$1 file=$2 pitch=$3
+  local out="$DATA/Sound/$file.ogg"
+  mkdir -p "$(dirname "$out")"
+  local args=()
+  case $kind in
+    # A creaking hinge: a slow, wavering sawtooth over a little noise.
+    door) args=(synth 0.5 sawtooth "$((pitch / 3)):$((pitch / 4))" synth 0.5 brownnoise mix fade 0.02 0.5 0.2) ;;
+    # Something dropped: a thump sliding down under a short noise burst.
+    fall) args=(synth 0.3 sine "$((pitch / 2)):60" synth 0.3 pinknoise mix fade 0 0.3 0.25) ;;
+    # A switch, a button, a lever: one dry click.
+    click) args=(synth 0.05 square "$pitch" fade 0 0.05 0.04) ;;
+    # Success: a rising pair of bell notes.
+    chime) args=(synth 0.15 sine "$pitch" : synth 0.3 sine "$((pitch * 3 / 2))" fade 0 0.3 0.25) ;;
+    # Electricity and machines: a buzz that swells and dies.
+    buzz) args=(synth 0.45 square "$((pitch / 8))" synth 0.45 whitenoise mix fade 0.1 0.45 0.2) ;;
+    # Fire, steam, ashes: a hiss.
+    hiss) args=(synth 0.6 brownnoise fade 0.1 0.6 0.3) ;;
+    # Glass and shots: a sharp crack.
+    crack) args=(synth 0.2 sine "$((pitch * 2))" synth 0.2 whitenoise mix fade 0 0.2 0.18) ;;
+    # Gears, reels and clockwork: a run of quick knocks.
+    gears) args=(synth 0.06 pluck "$pitch" : synth 0.06 pluck "$((pitch * 9 / 8))" : synth 0.06 pluck "$pitch" \
+                 : synth 0.08 pluck "$((pitch * 9 / 8))" fade 0 0.08 0.06) ;;
+    # Voices: a murmur of short tones.
+    voice) args=(synth 0.12 triangle "$pitch" : synth 0.1 triangle "$((pitch * 5 / 4))" \
+                 : synth 0.14 triangle "$((pitch * 9 / 10))" fade 0 0.14 0.1) ;;
+  esac
+  sox -R -n -r 11025 -c 1 -C -1 "$out" "${args[@]}" gain -10
+}
+place=0
+while read -r kind file; do
+  [ -n "$kind" ] || continue
+  place=$((place + 1))
+  fx "$kind" "$file" $((300 + (place * 37) % 600))
+done <<'LIST'
+hiss 1/Steam
+door 1/MuseumDoorOpen
+door 2/FramedPaintingDoor
+fall 2/PaintingFall
+buzz 2/Electricity
+door 3/3_OpenDoor
+gears 3/3_OpenSafe
+fall 4/DartsFall
+door 4/DrawerOpen
+door 4/CasketOpen
+gears 5/5_GetReel
+buzz 5/5_OpenRadar
+door 6/6_OpenWardrobe
+door 6/GramophoneOpen
+buzz 6/TV
+chime 6/GramophoneComplete
+click 7/7_TakePhoto
+door 8/OnBarrelOpen
+hiss 8/8_Fire
+door 8/8_OpenOven
+hiss 8/8_ExtinguishFire
+hiss 8/AshRemove
+click 9/Commutator
+door 10/10_OpenGate
+door 11/11_OpenPhoneBox
+click 11/11_OpenPhone
+click 11/11_PhoneButton_1
+click 11/11_PhoneButton_2
+click 11/11_PhoneButton_3
+click 11/11_PhoneButton_4
+click 11/11_PhoneButton_5
+click 11/11_PhoneButton_6
+click 11/11_PhoneButton_7
+click 11/11_PhoneButton_8
+click 11/11_PhoneButton_9
+click 11/11_BatApplied
+chime 11/11_RepeatSuccess
+buzz 11/11_RepeatFail
+fall 12/HangerFall
+door 13/HideCoverRemove
+chime 14/NumberAppear
+click 14/PillPlace
+fall 14/WeightPlace
+buzz 15/ChemicalAggregateStart
+hiss 15/RetortDarken
+click 15/DropOnPaper
+fall 17/HelmetFall
+hiss 17/FirePlace
+crack 18/SlingShot
+crack 19/ClockRingsPingBreaks
+chime 19/DeviceComplete
+click 20/20_Thimble_in
+click 20/20_Thimble_out
+crack 21/GlassBreak
+door 22/22_OpenGarage
+gears 23/23_PickUpCar
+door 24/HatchDoorOpen
+click 25/25_Hanoi_in
+click 25/25_Hanoi_out
+hiss 25/Radiator
+fall 26/26_AnvilFall
+door 26/Wardrobe
+fall 27/27_BookFall
+chime 28/28_Coockoo
+buzz 28/28_TVSet
+crack 31/CrossbowShot
+door 32/TriangleOpen
+gears 34/ElevatorUp
+click 34/LeverPress
+click 34/ButtonPress
+door 35/DoorOpen
+gears 35/GearsStart
+door 35/GlobeOpen
+click 36/DropFalls
+gears 36/DevicesWork
+chime award/intro
+gears award/gallop
+chime award/final
+voice Movie/SkellanTalking
+voice Movie/KidTalking
+voice Movie/WifeTalking
+voice Movie/MuseumDirector
+buzz Movie/ChannelSwitch
+crack Outro/OnSalute
+LIST

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Plays the sample game's on-screen route under Xvfb and saves what the player sees at each step
 # as <build>/screens/NN-name.png, for a person to look at. Usage:
-#   tools/screens.sh [build-folder]      # default build/screens; configured and built when needed
+#   tools/screens.sh [build-folder] [cs|en]   # default build/screens, cs; built when needed
 # The game runs with the SdlGl backend from the repo root, with a private data home in the build
 # folder (wiped first, so the first start shows the intro and the second one skips it); xdotool
 # plays the player. Ends non-zero when a start does not end with status 0.
+# The game always reads its texts from data/Text/Czech.txt; "en" plays the route from a copy of
+# the game's folder (links to the repo's files) whose Czech.txt is the English table, and saves
+# the shots in <build>/screens-en/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${1:-build/screens}
+LANGUAGE=${2:-cs}
 case "$BUILD" in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
+case "$LANGUAGE" in
+  cs) SUFFIX="" ;;
+  en) SUFFIX="-en" ;;
+  *) echo "screens: the language is cs or en, not '$LANGUAGE'" >&2; exit 2 ;;
+esac
 
 # The X tools are needed only here, so tools/setup.sh does not install them.
 as_root() {
@@ -33,10 +42,20 @@ fi
 cmake --build "$BUILD" -j4 --target game > /dev/null
 GAME="$BUILD/src/game"
 
-OUT="$BUILD/screens"
-HOME_DIR="$BUILD/screens-home"
+OUT="$BUILD/screens$SUFFIX"
+HOME_DIR="$BUILD/screens-home$SUFFIX"
 rm -rf "$OUT" "$HOME_DIR"
 mkdir -p "$OUT" "$HOME_DIR"
+GAME_DIR=$ROOT
+if [ "$LANGUAGE" = en ]; then
+  GAME_DIR="$BUILD/screens-game-en"
+  rm -rf "$GAME_DIR"
+  mkdir -p "$GAME_DIR"
+  cp -rs "$ROOT/data" "$GAME_DIR/data"
+  for name in Marker ButtonYes; do ln -s "$ROOT/$name" "$GAME_DIR/$name"; done
+  rm "$GAME_DIR/data/Text/Czech.txt"
+  cp "$ROOT/data/Text/English.txt" "$GAME_DIR/data/Text/Czech.txt"
+fi
 STORAGE="$HOME_DIR/Dalmor Quenby/Tobbel the Skellan 2"
 
 # A display nobody holds.
@@ -130,7 +149,7 @@ start_game() {
   # The dummy audio driver keeps the start free of the no-sound-card message box. In a sanitizer
   # build the leak check stays off: its tracer dies at exit among the X GL driver's threads (the
   # tests check leaks on the offscreen driver).
-  (cd "$ROOT" && XDG_DATA_HOME="$HOME_DIR" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
+  (cd "$GAME_DIR" && XDG_DATA_HOME="$HOME_DIR" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
      ASAN_OPTIONS=detect_leaks=0 exec "$GAME") > "$OUT/game$1.log" 2>&1 &
   GAME_PID=$!
   local i
@@ -190,18 +209,30 @@ sleep 1.2
 # Buttons at x 512 from y 330, 66 apart: Play, Credits, Windowed, Volume, Exit.
 move 300 700; sleep 0.3; shot menu; pointer menu
 move 512 330; sleep 0.3; shot menu-hover-play
-# Volume only logs: its pressed sprite stays in sight while the button is held.
+# Volume steps 50, 75, 100, 0, 25 and back to 50 %: its pressed sprite while held, the caption
+# after the first step and after the round.
 move 512 528; sleep 0.2
 xdotool mousedown 1; sleep 0.3; shot menu-press-volume
 xdotool mouseup 1
-sleep 0.3
+sleep 0.3; move 300 700; sleep 0.2; shot menu-volume-stepped
+for _ in 1 2 3 4; do click 512 528; sleep 0.2; done
+move 300 700; sleep 0.2; shot menu-volume-round
+# Windowed: the desktop of this display is no larger than the game's screen, so the game stays
+# in full screen and says why; OK (Enter) closes the message and the menu answers again.
+click 512 462
+sleep 1.0; shot menu-windowed-refused
+xdotool key Return
+sleep 1.0; move 300 700; sleep 0.2; shot menu-after-windowed
 click 512 330
 
 # ---- The level -----------------------------------------------------------------------------
 wait_log "Play field loaded"
 sleep 1.2; move 700 120; sleep 0.3; shot level; pointer level
-# "Klíč" (the key, which has a silhouette) is the fifth line: Hodiny, Hrnek, Husí brko, Jablko.
-move 60 "$(task_y 4)"; sleep 0.4; shot level-hover-task-silhouette
+# The key's line (its task has a silhouette): "Klíč" is the fifth (Hodiny, Hrnek, Husí brko,
+# Jablko), "Key" the ninth (Apple, Bell, Book, Bottle, Candle, Clock, 3 Coins, Cup).
+KEY_LINE=4
+[ "$LANGUAGE" = en ] && KEY_LINE=8
+move 60 "$(task_y "$KEY_LINE")"; sleep 0.4; shot level-hover-task-silhouette
 move 700 120; sleep 0.3; shot level-silhouette-left
 # Coin1, in front of the book on the shelf.
 click 282 208
@@ -221,12 +252,15 @@ sleep 1.2
 for x in 780 800 820 840; do click "$x" 140; sleep 0.3; done
 sleep 0.2; shot punished
 sleep 2.5
-# The Hint button: the cigar lights and the smoke flies out to an object.
+# The Hint button: the cigar lights and the smoke flies out to an object; the button is spent
+# (faded, deaf) while the cigar burns, so a second press gives nothing.
 click 64 48
 sleep 0.3; shot hint-smoke-start
 sleep 0.5; shot hint-smoke-flying
 sleep 1.0; shot hint-smoke-circling
 sleep 2.0; shot hint-smoke-after
+click 64 48
+sleep 0.8; move 700 120; sleep 0.2; shot hint-second-press
 # The hammer, carried to the middle of the room, then tried on the apple: it goes home.
 click 936 566
 move 700 500; sleep 0.3; move 600 450; sleep 0.3; shot tool-carried
@@ -258,12 +292,13 @@ kill "$OTHER_PID" 2>/dev/null || true
 wait "$OTHER_PID" 2>/dev/null || true
 OTHER_PID=""
 sleep 1.0; shot focus-back
-# The rest of the level, in list order, back to the menu when everything is found.
+# The rest of the level, back to the menu when everything is found, under the level's caption.
 for xy in "430 690" "668 408" "722 296" "560 402" "772 662" "250 205" "652 402" "862 300" "420 198" \
           "566 598" "250 560" "336 200"; do
   click $xy; sleep 0.25
 done
 sleep 2.4; shot all-found
+sleep 0.8; shot all-found-caption
 wait_log "Level1: back to the menu" 20
 sleep 1.5; move 300 700; sleep 0.5; shot back-in-menu
 

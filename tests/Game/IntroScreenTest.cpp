@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WayOut{"Click", [](TestSupport::NullEngine& e) { e.Click(700, 600); }},
                       WayOut{"Letter", [](TestSupport::NullEngine& e) { e.Type("x"); }},
                       WayOut{"Escape", [](TestSupport::NullEngine& e) { e.Key(HGEK_ESCAPE); }},
+                      WayOut{"Space", [](TestSupport::NullEngine& e) { e.Key(HGEK_SPACE); }},
+                      WayOut{"Enter", [](TestSupport::NullEngine& e) { e.Key(HGEK_ENTER); }},
                       WayOut{"ClickAndLetterTogether",
                              [](TestSupport::NullEngine& e) {
                                  e.Type("x");
@@ -148,8 +150,48 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
+// The screen after the intro here is a bare scene whose script defines no callbacks, as a level's
+// may: a click on it reaches nothing of the intro's, and the intro keeps no reference to its
+// screen.
+TEST_F(IntroScreenTest, LeavesNoScreenReferenceAndNoCallbackBehind) {
+    TestSupport::WriteWholeFile(folder / "Bare.lua",
+                                "function OnSceneLoad(screen)\n"
+                                "  local backdrop = CreateAnimation('data/Images/menubackground.png', 0, 0, 512, 384, 1, 0)\n"
+                                "  screen:CreateObject('Backdrop', backdrop, 256, 192, 0, 0, 1, 1)\n"
+                                "end\n");
+    CScriptedScreen* intro = LoadScreen(kIntro);
+    ASSERT_NE(intro, nullptr);
+    host->DoString("IntroScreen.menu = '" + Path("Bare.lua") + "'");
+    Run(kSecond);
+    hge.Click(700, 600);
+    Run(3);
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_EQ(Current()->GetName(), Path("Bare.lua"));
+    Run(kFade);
+    EXPECT_EQ(LiveScreens(kIntro), 0);
+    // Nothing of the intro's is left: its screen, or a global callback from Intro.lua.
+    host->DoString("function IntroLeftovers() "
+                   "  local left = {} "
+                   "  if IntroScreen.screen ~= nil then table.insert(left, 'IntroScreen.screen') end "
+                   "  for name, value in pairs(_G) do "
+                   "    if type(value) == 'function' and name:match('^On') "
+                   "       and debug.getinfo(value, 'S').source:find('Intro.lua', 1, true) then "
+                   "      table.insert(left, name) end end "
+                   "  table.sort(left) return table.concat(left, ' ') end");
+    EXPECT_EQ(host->CallFunction<std::string>("IntroLeftovers"), "");
+    // A click on the bare scene calls nothing that leads back into the intro.
+    host->DoString("introCalls = 0 IntroScreenLeave = function() introCalls = introCalls + 1 end "
+                   "function IntroCalls() return introCalls end");
+    hge.Click(256, 192);
+    Run(3);
+    EXPECT_EQ(host->CallFunction<int>("IntroCalls"), 0);
+    EXPECT_EQ(LiveScreens(Path("Bare.lua")), 1);
+}
+
 TEST_F(IntroScreenTest, TheWrongResolutionDialogsButtonTellsTheApplicationAndCloses) {
-    host->DoString("GetGameApp = function() return { OnMessageHide = function(self) Log('message hidden') end } end");
+    host->DoString("GetGameApp = function() return { OnMessageHide = function(self) Log('message hidden') end, "
+                   "IsFullScreen = function(self) return true end, "
+                   "GetSoundVolume = function(self) return 0.5 end } end");
     CScriptedScreen* below = LoadScreen(kMenu);
     Run(kFade);
     CScriptedScreen* dialog = LoadScreen(kDialog);
@@ -159,8 +201,8 @@ TEST_F(IntroScreenTest, TheWrongResolutionDialogsButtonTellsTheApplicationAndClo
     // The warning and its message, as the string table has them.
     std::vector<std::string> shown;
     for (CTextEntity* text : Texts(dialog)) shown.push_back(text->GetText());
-    EXPECT_EQ(shown, (std::vector<std::string>{StringManager::Instance()->GetString("WARNING"),
-                                               StringManager::Instance()->GetString("FORCING_FULLSCREEN")}));
+    EXPECT_EQ(shown, (std::vector<std::string>{StringManager::Instance()->GetString("MESSAGE_CAPTION"),
+                                               StringManager::Instance()->GetString("MESSAGE_NO_WINDOW")}));
     CButtonExEntity* ok = nullptr;
     for (CEntity* child : dialog->GetChildren())
         if (auto* button = dynamic_cast<CButtonExEntity*>(child)) ok = button;

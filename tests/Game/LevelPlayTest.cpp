@@ -2,8 +2,8 @@
 // script, string table and fonts on the Null backend with the injected mouse. Every object is
 // clicked where it lies and flies onto its task line, the hammer opens the box of nails, and the
 // level hears that everything is found exactly once. The Hint button sends the smoke to a
-// findable object, quick wrong clicks show the red cross and punish, and the menu's Play button
-// opens the level.
+// findable object and rests until the cigar has burnt down, quick wrong clicks show the red
+// cross and punish, and the menu's Play button opens the level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -261,7 +261,7 @@ TEST_F(LevelPlayTest, EveryObjectIsFoundTheHammerOpensTheBoxAndTheLevelEndsOnce)
     for (const std::string& row : Rows()) EXPECT_EQ(row.find("wrong texture"), std::string::npos) << row;
 }
 
-TEST_F(LevelPlayTest, TheHintButtonSendsTheSmokeToAFindableObjectAndLightsTheCigar) {
+TEST_F(LevelPlayTest, TheHintButtonSendsTheSmokeToAFindableObjectLightsTheCigarAndRestsWhileItBurns) {
     LevelScreen* level = OpenLevel();
     ASSERT_NE(level, nullptr);
     PlayField* field = level->GetPlayField();
@@ -294,7 +294,26 @@ TEST_F(LevelPlayTest, TheHintButtonSendsTheSmokeToAFindableObjectAndLightsTheCig
     ASSERT_NE(object, nullptr);
     EXPECT_LT(std::hypot(hint->GetX() - object->GetX(), hint->GetY() - object->GetY()), 130);
     std::vector<std::string> rows = LuaInfoRows();
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "Panel: Hint"), rows.end());
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Panel: Hint"), 1);
+
+    // While the cigar burns the button is spent: a press gives no hint and keeps the countdown.
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_LT(button->GetOpacity(), 1.0f);
+    const float burning = panel->GetHintDelay();
+    ClickAt(button->GetScrX(), button->GetScrY());
+    rows = LuaInfoRows();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Panel: Hint"), 1);
+    EXPECT_LT(panel->GetHintDelay(), burning);
+    // The countdown's end gives it back, and the next press hints again.
+    panel->SetHintDelay(0.001f);
+    Run(3);
+    EXPECT_FALSE(panel->GetCigar()->IsVisible());
+    EXPECT_TRUE(button->IsEnabled());
+    EXPECT_EQ(button->GetOpacity(), 1.0f);
+    ClickAt(button->GetScrX(), button->GetScrY());
+    rows = LuaInfoRows();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Panel: Hint"), 2);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Panel: the hint is ready again"), 1);
     EXPECT_EQ(ErrorRows(), std::vector<std::string>{});
 }
 

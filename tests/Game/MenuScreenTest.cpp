@@ -12,6 +12,7 @@
 #include "Entities/ButtonExEntity.h"
 #include "Entities/TextEntity.h"
 #include "Framework/FontRegistry.h"
+#include "Framework/StringManager.h"
 #include "Game/GameResources.h"
 #include "Screens/Common/CreditsScreen.h"
 #include "Screens/Common/CreditsText.h"
@@ -37,7 +38,12 @@ const char* const kCallbacks[] = {
     "OnSetTool",          "GetWindow",
 };
 
-const char* const kMenuButtons[] = {"Play", "Credits", "Windowed", "Volume", "Exit"};
+// Each button and its caption's string-table key; the volume's caption adds the level.
+const struct {
+    const char* name;
+    const char* caption;
+} kMenuButtons[] = {{"Play", "MENU_PLAY"},         {"Credits", "MENU_CREDITS"}, {"Windowed", "MENU_WINDOWED"},
+                    {"Volume", "MENU_VOLUME"},     {"Exit", "MENU_EXIT"}};
 
 // The frames a screen needs to fade in from 0.2 (2 units a second, 10 ms frames), and a few more.
 const int kFade = 45;
@@ -51,6 +57,7 @@ protected:
         for (const char* name : kCallbacks) reset += std::string(" ") + name + " = nil";
         host->DoString(reset);
         ASSERT_NE(FontRegistry::Find("Options"), nullptr);
+        StringManager::Instance()->Load("data\\Text\\Czech.txt");
     }
 
     void MoveTo(float x, float y) {
@@ -113,21 +120,34 @@ protected:
     }
 };
 
-TEST_F(MenuScreenTest, TheMenuShowsItsTitleAndButtonsWithWholeCaptions) {
+// Both languages' captions fit, the longer ones of Windowed and Volume among them: a game in a
+// window at full volume.
+class MenuLanguageTest : public MenuScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MenuLanguageTest, TheMenuShowsItsTitleAndButtonsWithWholeCaptions) {
+    StringManager* strings = StringManager::Instance();
+    strings->Load(GetParam());
+    host->DoString("GetGameApp = function() return { IsFullScreen = function() return false end, "
+                   "GetSoundVolume = function() return 1 end } end");
     CScriptedScreen* menu = LoadScreen(kMenu);
+    host->DoString("GetGameApp = nil");
     ASSERT_NE(menu, nullptr);
     Run(kFade);
     ASSERT_EQ(menu->GetOpacity(), 1);
 
     float previousBottom = -1;
-    for (const char* name : kMenuButtons) {
+    for (const auto& entry : kMenuButtons) {
+        const std::string name = entry.name;
         SCOPED_TRACE(name);
+        std::string text = strings->GetString(entry.caption);
+        if (name == "Volume") text += " 100 %";
+        if (name == "Windowed") text = strings->GetString("MENU_FULL_SCREEN");
         CButtonExEntity* button = Button(menu, name);
         ASSERT_NE(button, nullptr);
         ASSERT_NE(button->GetUpSprite(), nullptr);  // the sprites of the resource script
         ASSERT_NE(button->GetCurrentSprite(), nullptr);  // drawn
         ASSERT_NE(button->GetCaption(), nullptr);
-        EXPECT_EQ(button->GetCaption()->GetText(), name);
+        EXPECT_EQ(button->GetCaption()->GetText(), text);
         // The caption fits its button, and the buttons stand apart, top to bottom.
         const float width = button->GetCurrentSprite()->GetWidth();
         const float height = button->GetCurrentSprite()->GetHeight();
@@ -153,6 +173,12 @@ TEST_F(MenuScreenTest, TheMenuShowsItsTitleAndButtonsWithWholeCaptions) {
     EXPECT_TRUE(ErrorRows().empty()) << ErrorRows().front();
 }
 
+INSTANTIATE_TEST_SUITE_P(Tables, MenuLanguageTest,
+                         ::testing::Values("data\\Text\\Czech.txt", "data\\Text\\English.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).find("Czech") != std::string::npos ? "Czech" : "English";
+                         });
+
 TEST_F(MenuScreenTest, ButtonsReachTheScriptAndTheDialogHandsTheMenuBack) {
     CScriptedScreen* menu = LoadScreen(kMenu);
     Run(kFade);
@@ -162,7 +188,7 @@ TEST_F(MenuScreenTest, ButtonsReachTheScriptAndTheDialogHandsTheMenuBack) {
     // Play opens the first level over the menu (tests/Game/LevelPlayTest.cpp), so it is left out.
     ClickAt(x, y("Volume"));
     ClickAt(x, y("Credits"));
-    EXPECT_EQ(LuaInfoRows(), (std::vector<std::string>{"Menu: Volume", "Menu: Credits"}));
+    EXPECT_EQ(LuaInfoRows(), (std::vector<std::string>{"Menu: Volume 0.75", "Menu: Credits"}));
     ASSERT_NO_FATAL_FAILURE(CloseCredits(menu));
     // Between two buttons nothing is hit.
     ClickAt(x, (y("Play") + y("Credits")) / 2);
@@ -205,7 +231,7 @@ TEST_F(MenuScreenTest, ButtonsReachTheScriptAndTheDialogHandsTheMenuBack) {
     Run(kFade + 20);
     EXPECT_EQ(Current(), menu);
     ClickAt(x, y("Windowed"));
-    EXPECT_EQ(LuaInfoRows().back(), "Menu: Windowed");
+    EXPECT_EQ(LuaInfoRows().back(), "Menu: Windowed - no game application");
     EXPECT_TRUE(ErrorRows().empty()) << ErrorRows().front();
 }
 

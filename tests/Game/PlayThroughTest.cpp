@@ -1,9 +1,9 @@
 // The whole sample game played headless: the game application's own main loop on the Null
 // backend with a virtual clock, fixed seeds and a scripted player that clicks and presses keys
 // where the scene and the scripts put things. From the first logo through the loading screen,
-// the intro, the menu, the level (silhouette, finds, wrong clicks, punishment, hint, tool,
-// pause), back to the menu, the credits and the exit dialog; then a second start that skips the
-// intro. The same play runs on a copy of the data as a Windows machine writes it (CR LF line
+// the intro (skipped with Space), the menu (Volume, Windowed), the level (silhouette, finds,
+// wrong clicks, punishment, hint and its recharge, tool, pause, the end's caption), back to the
+// menu, the credits and the exit dialog; then a second start that skips the intro. The same play runs on a copy of the data as a Windows machine writes it (CR LF line
 // ends, names in other letter cases). Each start runs in a child process, since the script
 // state closes for good.
 #include <gtest/gtest.h>
@@ -176,6 +176,7 @@ private:
     void Logos();
     void Loading(const std::string& next);
     void Intro();
+    void MenuButtons();
     void Level1();
     void WrongClicks(PlayField* field, float x, float y);
     void HintAndPause(LevelScreen* level);
@@ -227,12 +228,50 @@ void Play::Loading(const std::string& next) {
 }
 
 void Play::Intro() {
-    const double opened = p.VirtualSeconds();
     Check(MusicPlaying() == "intro", "the intro plays its music, not '" + MusicPlaying() + "'");
-    // Played to its end: IntroScreen.length in Intro.lua is 9 s.
-    if (!Check(p.WaitFor([&] { return OnScreen(kMenu); }, 10), "the intro ends in the menu")) return;
-    Check(p.VirtualSeconds() - opened >= 9.0, "the intro plays its 9 s");
+    // Space, like any key, skips it (it would stand 9 s).
+    p.Seconds(2);
+    Check(OnScreen(kIntro), "the intro stands");
+    Note("space");
+    p.Key(kSpace);
+    if (!Check(p.WaitFor([&] { return OnScreen(kMenu); }, 0.1), "Space skips the intro")) return;
     Note("menu");
+}
+
+// Volume steps both volumes and clicks at the new one; Windowed switches the window mode there
+// and back, each caption telling the state.
+void Play::MenuButtons() {
+    if (!Reach(kMenu, 2)) return;
+    CEntity* menu = Screen();
+    StringManager* strings = StringManager::Instance();
+    const auto caption = [&](const std::string& name) {
+        auto* button = dynamic_cast<CButtonExEntity*>(Child(menu, name));
+        return button && button->GetCaption() ? button->GetCaption()->GetText() : std::string("(none)");
+    };
+    AudioManager* audio = app->GetAudioManager();
+    Check(caption("Volume") == strings->GetString("MENU_VOLUME") + " 50 %", "the volume caption '" + caption("Volume") + "'");
+    const float steps[] = {0.75f, 1.0f, 0.0f, 0.25f, 0.5f};
+    for (float volume : steps) {
+        const int clicks = SoundPlays("MenuButtonClick");
+        PressButton(menu, "Volume");
+        Check(std::fabs(audio->GetSoundVolume() - volume) < 1e-4f && std::fabs(audio->GetMusicVolume() - volume) < 1e-4f,
+              "Volume steps both volumes to " + std::to_string(volume));
+        Check(SoundPlays("MenuButtonClick") == clicks + 1, "Volume clicks");
+        Check(caption("Volume") == strings->GetString("MENU_VOLUME") + " " + std::to_string(int(volume * 100 + 0.5f)) + " %",
+              "the volume caption '" + caption("Volume") + "'");
+        p.Seconds(0.2);
+    }
+    Check(app->IsFullScreen(), "the game starts in full screen");
+    Check(caption("Windowed") == strings->GetString("MENU_WINDOWED"), "Windowed's caption '" + caption("Windowed") + "'");
+    PressButton(menu, "Windowed");
+    p.Frames(2);
+    Check(!app->IsFullScreen(), "Windowed opens a window");
+    Check(caption("Windowed") == strings->GetString("MENU_FULL_SCREEN"), "the caption names full screen");
+    PressButton(menu, "Windowed");
+    p.Frames(2);
+    Check(app->IsFullScreen(), "a second press goes back to full screen");
+    Check(caption("Windowed") == strings->GetString("MENU_WINDOWED"), "the caption names the window again");
+    Check(OnScreen(kMenu) && !Screen()->IsPaused(), "the menu stays");
 }
 
 void Play::WrongClicks(PlayField* field, float x, float y) {
@@ -281,6 +320,8 @@ void Play::HintAndPause(LevelScreen* level) {
     Check(SoundPlays("Hint") == hintSounds + 1, "the smoke plays Hint");
     const float delay = panel->GetHintDelay();
     Check(delay > 0, "the hint starts the cigar's countdown");
+    const auto hintButton = dynamic_cast<CButtonExEntity*>(Child(panel, "Hint"));
+    Check(hintButton && !hintButton->IsEnabled(), "the Hint button rests while the cigar burns");
     if (Check(p.WaitFor([&] { return hint->IsBursting(); }, 5), "the smoke arrives")) {
         // It circles one of the objects still to find.
         std::string target;
@@ -296,6 +337,14 @@ void Play::HintAndPause(LevelScreen* level) {
         Note("hint at " + target);
     }
     Check(panel->GetHintDelay() < delay, "the cigar burns down");
+    // A second press while the cigar burns gives no hint and does not start the countdown again.
+    p.Seconds(5);
+    const float burning = panel->GetHintDelay();
+    Note("press Hint again");
+    PressButton(panel, "Hint");
+    p.Frames(3);
+    Check(SoundPlays("Hint") == hintSounds + 1, "a second press sends no smoke");
+    Check(panel->GetHintDelay() < burning, "the countdown goes on");
 
     Note("pause");
     PressButton(panel, "Pause");
@@ -413,7 +462,18 @@ void Play::Level1() {
     HintAndPause(level);
     FindEverything(level);
 
-    // The last find's flight ends on the panel 2 s after the click; the list stays a moment.
+    // The last find's flight ends on the panel 2 s after the click; the level says it is done.
+    const int awards = SoundPlays("Award_final");
+    const std::string done = StringManager::Instance()->GetString("L1_DONE");
+    const auto captionShown = [&] {
+        for (CEntity* child : field->GetChildren())
+            if (auto* text = dynamic_cast<CTextEntity*>(child))
+                if (text->GetText() == done && text->IsVisible()) return true;
+        return false;
+    };
+    if (Check(p.WaitFor(captionShown, 4), "the level's end caption")) Note("level done");
+    Check(SoundPlays("Award_final") == awards + 1, "the level's end plays Award_final");
+    Check(Level() == level, "the caption stands over the level");
     if (!Check(p.WaitFor([&] { return OnScreen(kMenu); }, 10), "the level goes back to the menu")) return;
     Note("menu");
     Check(p.WaitFor([&] { return Level() == nullptr; }, 2), "the level closes");
@@ -465,6 +525,7 @@ void Play::FirstRun() {
     Intro();
     Check(MusicPlaying() == "music2", "the menu hears music2, not '" + MusicPlaying() + "'");
     CheckTexts("the menu");
+    MenuButtons();
     Level1();
     Credits();
     ExitByMouse();
@@ -605,10 +666,10 @@ TEST_P(PlayThroughTest, TheWholeGameFromTheFirstLogoToTheExitAndASecondStartWith
     Findings first;
     EXPECT_EQ(Start(game, &Play::FirstRun, first), 0) << ::testing::PrintToString(first.journal);
     for (const std::string& failure : first.failures) ADD_FAILURE() << "first start: " << failure;
-    EXPECT_EQ(MissingInOrder(first.journal, {"logo DistrLogo", "logo DalmorLogo", "loading", "key", "intro", "menu",
-                                             "press Play", "level data/Lua/Levels/Level1.lua", "hover L1_KEY",
-                                             "wrong click", "four quick wrong clicks", "press Hint", "pause",
-                                             "find Key", "take Hammer", "apply Hammer", "menu", "press Credits",
+    EXPECT_EQ(MissingInOrder(first.journal, {"logo DistrLogo", "logo DalmorLogo", "loading", "key", "intro", "space", "menu",
+                                             "press Volume", "press Windowed", "press Windowed", "press Play", "level data/Lua/Levels/Level1.lua", "hover L1_KEY",
+                                             "wrong click", "four quick wrong clicks", "press Hint", "press Hint again",
+                                             "pause", "find Key", "take Hammer", "apply Hammer", "level done", "menu", "press Credits",
                                              "credits", "press Back", "press Exit", "exit dialog", "press Yes"}),
               "")
         << ::testing::PrintToString(first.journal);
@@ -625,6 +686,7 @@ TEST_P(PlayThroughTest, TheWholeGameFromTheFirstLogoToTheExitAndASecondStartWith
     int found = 0;
     for (const std::string& row : firstRows) found += row.compare(0, 24, "Info: Lua: Level1: found") == 0;
     EXPECT_EQ(found, 15) << "every object once, the box of nails among them";
+    EXPECT_EQ(std::count(firstRows.begin(), firstRows.end(), "Info: Lua: Panel: Hint"), 1) << "one hint of two presses";
     // The shut-down of Part-order, with nothing left over in the entity manager.
     std::vector<std::string> stopLines;
     bool stopping = false;
@@ -652,13 +714,11 @@ TEST_P(PlayThroughTest, TheWholeGameFromTheFirstLogoToTheExitAndASecondStartWith
     EXPECT_NE(TestSupport::ReadWholeFile(storage / "users.xml").find("introSeen=\"1\""), std::string::npos)
         << "the exit saves the players' file";
 
-    // Neither start reported an error (a "Lua error: " is an Error row), and nothing in the data
-    // failed to read but the sounds the sample game leaves out.
+    // Neither start reported an error (a "Lua error: " is an Error row) or a warning: every
+    // font, sound, music track and texture of the sample game loads.
     for (const std::string& row : TestSupport::LogPageRows(TestSupport::ReadWholeFile(storage / "Log.html"))) {
         EXPECT_NE(row.compare(0, 7, "Error: "), 0) << row;
-        if (row.compare(0, 9, "Warning: ") == 0) {
-            EXPECT_EQ(row.compare(0, 28, "Warning: Sounds not loaded, "), 0) << row;
-        }
+        EXPECT_NE(row.compare(0, 9, "Warning: "), 0) << row;
     }
     EXPECT_TRUE(boxes.empty());
 }

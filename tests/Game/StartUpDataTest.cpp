@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Framework/StringManager.h"
+#include "Game/GameResources.h"
 #include "Platform/System/CodePage.h"
 #include "Support/LogRows.h"
 #include "Support/NullEngine.h"
@@ -151,9 +152,16 @@ TEST(StartUpDataTest, EveryFileTheGameApplicationLoadsIsThere) {
         EXPECT_TRUE(fs::is_regular_file(description.parent_path() / bitmap)) << bitmap;
     }
     for (const char* file : kStartUpFiles) EXPECT_TRUE(fs::is_regular_file(DataFile(file))) << file;
-    // Level sounds are not part of the sample game: only the common ones exist.
-    for (const auto& entry : fs::directory_iterator(kData / "Sound"))
-        EXPECT_EQ(entry.path().filename().string(), "Common") << entry.path();
+    // Every sound and music track the game application loads, and no sound file beside them.
+    std::set<fs::path> loaded;
+    for (const auto* tracks : {&GameSounds(), &GameMusic()})
+        for (const GameTrackEntry& track : *tracks) {
+            EXPECT_TRUE(fs::is_regular_file(DataFile(track.file))) << track.file;
+            loaded.insert(DataFile(track.file));
+        }
+    EXPECT_EQ(loaded.size(), 97u);
+    for (const auto& entry : fs::recursive_directory_iterator(kData / "Sound"))
+        if (entry.is_regular_file()) EXPECT_EQ(loaded.count(entry.path()), 1u) << entry.path();
 }
 
 TEST(StartUpDataTest, TheCursorAndTheLoadingScreensListNameResourcesThatExist) {

@@ -81,8 +81,12 @@ TEST_F(LevelAssetsTest, TheSceneAndThePanelFillTheScreenBetweenThem) {
     EXPECT_EQ(panel->GetWidth(), 128);
     hgeAnimation* background = resources.GetAnimation("PanelBackground");
     ASSERT_NE(background, nullptr);
-    EXPECT_EQ(background->GetWidth(), 128);
+    // The column, and the task list's parchment reaching past it over the scene's edge.
+    EXPECT_EQ(background->GetWidth(), 200);
     EXPECT_EQ(background->GetHeight(), 768);
+    for (int y : {0, 383, 767}) EXPECT_EQ(Alpha(*background, 127, y), 255) << y;
+    EXPECT_EQ(Alpha(*background, 160, 60), 0);
+    EXPECT_EQ(Alpha(*background, 160, 700), 0);
     EXPECT_NE(resources.GetTexture("Marker"), 0u);
     // Nothing in the resource script was refused on the way.
     EXPECT_FALSE(hge.LogContains("Resource script")) << hge.LogText();

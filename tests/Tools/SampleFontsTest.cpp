@@ -96,12 +96,14 @@ protected:
     struct Ink {
         int count = 0, left = 1024, right = -1;
     };
-    Ink InkIn(int top, int bottom) const {
+    // Light letters on the dark ground, or dark ones on a light band.
+    Ink InkIn(int top, int bottom, bool dark = false) const {
         Ink ink;
         for (int y = std::max(top, 0); y < std::min(bottom, 768); ++y)
             for (int x = 0; x < 1024; ++x) {
                 const uint32_t p = pixels[size_t(y) * 1024 + x];
-                if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 120) continue;
+                const int sum = int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+                if (dark ? sum > 400 : sum < 120) continue;
                 ++ink.count;
                 ink.left = std::min(ink.left, x);
                 ink.right = std::max(ink.right, x);
@@ -119,6 +121,7 @@ TEST_F(SampleFontsLookTest, TheCzechTextsAndTheCreditsDrawInTheirFonts) {
         float tracking;
         const char* text;
         float y;
+        bool dark = false;  // ink for the task list's parchment, drawn on a band of its colour
     };
     const Line lines[] = {
         {"main", -7, "Zvláštní poděkování  HEDVIKA TROUSILOVA", 30},
@@ -126,7 +129,7 @@ TEST_F(SampleFontsLookTest, TheCzechTextsAndTheCreditsDrawInTheirFonts) {
         {"main", 10, "Klíč, Mince", 110},
         {"Bookman24Orange", -3, "PAUZA  Stiskněte libovolnou klávesu", 160},
         {"options", -8, "PAUZA  OK  Play  Credits  Back", 220},
-        {"Bookman18", -5, "Staré husí brko, Krabička hřebíků, Svíčka, Láhev, Mušle", 280},
+        {"Bookman18", -5, "Staré husí brko, Krabička hřebíků, Svíčka, Láhev, Mušle", 280, true},
         {"Bookman18Blue", -5, "Staré husí brko, Krabička hřebíků, Svíčka", 330},
         {"Calisto_MT_31", -4, "Ze sbírek zmizely vzácné předměty.", 390},
         {"SchoolbookBI31", -1, "Upozornění! Pátrání se ujímá Skellan Tobbel.", 460},
@@ -141,6 +144,18 @@ TEST_F(SampleFontsLookTest, TheCzechTextsAndTheCreditsDrawInTheirFonts) {
         hgeFontEx font((kFontFolder + line.font + ".fnt").c_str());
         ASSERT_NE(font.GetSprite('a'), nullptr) << line.font;
         font.SetTracking(line.tracking);
+        if (line.dark) {
+            hgeQuad band = {};
+            const float x[4] = {0, 1024, 1024, 0}, y[4] = {line.y - 16, line.y - 16, line.y + 16, line.y + 16};
+            for (int i = 0; i < 4; ++i) {
+                band.v[i].x = x[i];
+                band.v[i].y = y[i];
+                band.v[i].z = 0.5f;
+                band.v[i].col = 0xFFF0E2BA;
+            }
+            band.blend = BLEND_DEFAULT;
+            hge->Gfx_RenderQuad(&band);
+        }
         const std::string text = Platform::Utf8ToCp1250(line.text);
         widths.push_back(font.GetLineWidth(text.c_str()));
         font.Render(512, line.y, HGETEXT_CENTER, text.c_str());
@@ -157,7 +172,7 @@ TEST_F(SampleFontsLookTest, TheCzechTextsAndTheCreditsDrawInTheirFonts) {
     // Each text leaves ink in its own band, as wide as it measures, and fits the screen.
     for (size_t i = 0; i < std::size(lines); ++i) {
         SCOPED_TRACE(lines[i].text);
-        const Ink ink = InkIn(int(lines[i].y) - 14, int(lines[i].y) + 14);
+        const Ink ink = InkIn(int(lines[i].y) - 14, int(lines[i].y) + 14, lines[i].dark);
         EXPECT_GT(ink.count, 200);
         EXPECT_LT(widths[i], 1000);
         EXPECT_NEAR(ink.right - ink.left, widths[i], 24);

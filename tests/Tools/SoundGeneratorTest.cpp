@@ -1,5 +1,5 @@
 // The sample sounds are what their script writes today, byte for byte, and the game's own
-// decoder reads them.
+// decoder reads them: the common ones, the music, and every other sound the game loads.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -37,21 +37,23 @@ TEST(SoundGeneratorTest, SampleSoundsAreReproducible) {
     ASSERT_EQ(TestSupport::RunProgram({"bash", std::string(SKELLAN_SOURCE_DIR) + "/tools/make_sounds.sh",
                                        (root / "data").string()}),
               0);
-    std::vector<const char*> files(std::begin(kSounds), std::end(kSounds));
-    files.insert(files.end(), std::begin(kMusic), std::end(kMusic));
-    for (const char* sound : files) {
-        SCOPED_TRACE(sound);
-        const std::string written = ReadAll(root / "data" / sound);
-        ASSERT_FALSE(written.empty()) << "not written";
-        EXPECT_TRUE(written == ReadAll(fs::path(SKELLAN_SOURCE_DIR) / "data" / sound))
-            << "differs from the script's output";
+    const fs::path data = fs::path(SKELLAN_SOURCE_DIR) / "data";
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "data"))
+        if (entry.is_regular_file()) written.push_back(fs::relative(entry.path(), root / "data").string());
+    for (const char* sound : kSounds) EXPECT_NE(std::find(written.begin(), written.end(), sound), written.end()) << sound;
+    for (const char* music : kMusic) EXPECT_NE(std::find(written.begin(), written.end(), music), written.end()) << music;
+    for (const std::string& file : written) {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(ReadAll(root / "data" / file) == ReadAll(data / file)) << "differs from the script's output";
     }
-    // Nothing the script writes is left out of the lists above.
-    for (const auto& entry : fs::recursive_directory_iterator(root / "data")) {
-        if (!entry.is_regular_file()) continue;
-        EXPECT_NE(std::find(files.begin(), files.end(), fs::relative(entry.path(), root / "data").string()), files.end())
-            << entry.path();
-    }
+    // Every sound and music file of the sample data comes from the script.
+    for (const char* folder : {"Sound", "Music"})
+        for (const auto& entry : fs::recursive_directory_iterator(data / folder))
+            if (entry.is_regular_file())
+                EXPECT_NE(std::find(written.begin(), written.end(), fs::relative(entry.path(), data).string()), written.end())
+                    << entry.path();
+    EXPECT_EQ(written.size(), 92u + 5u);
     fs::remove_all(root);
 }
 
@@ -70,6 +72,27 @@ TEST(SoundGeneratorTest, SampleSoundsDecodeAsShortMonoSounds) {
         EXPECT_GT(length, 0);
         EXPECT_LT(length, rate);  // under a second
     }
+}
+
+// The others: short mono effects at a low rate, to keep the repository small.
+TEST(SoundGeneratorTest, TheOtherSoundsDecodeAsShortLowRateMonoSounds) {
+    int count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(SKELLAN_SOURCE_DIR) / "data" / "Sound")) {
+        if (!entry.is_regular_file() || entry.path().parent_path().filename() == "Common") continue;
+        SCOPED_TRACE(entry.path().string());
+        ++count;
+        audiere::SampleSourcePtr source = audiere::OpenSampleSource(entry.path().c_str(), audiere::FF_AUTODETECT);
+        ASSERT_TRUE(source);
+        int channels = 0, rate = 0;
+        audiere::SampleFormat format = audiere::SF_U8;
+        source->getFormat(channels, rate, format);
+        EXPECT_EQ(channels, 1);
+        EXPECT_EQ(rate, 11025);
+        EXPECT_GT(source->getLength(), 0);
+        EXPECT_LT(source->getLength(), rate);
+        EXPECT_LT(fs::file_size(entry.path()), 8000u);
+    }
+    EXPECT_EQ(count, 84);
 }
 
 // A few seconds each, which the streaming music track repeats without end.

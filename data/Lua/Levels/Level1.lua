@@ -144,12 +144,28 @@ function OnObjectWasFound(object)
     Log("Level1: found " .. object:GetName())
 end
 
--- The finished list stays on the panel for a few seconds before the menu comes back.
+-- The finished list stays on the panel for a few seconds before the menu comes back, under a
+-- caption that tells the player the level is done.
 L1.menuDelay = 4
 
 function OnAllItemsFound()
     L1.allFound = L1.allFound + 1
     Log("Level1: every object is found")
+    local done = CreateTextEntity("Comics", GetString("L1_DONE"))
+    -- Over the middle of the room and above everything the scene shows.
+    done:SetXY(576, 360)
+    done:SetZ(500)
+    done:SetOpacity(0)
+    done:AttachTo(play_field)
+    -- It fades in over half a second (track 4 is the opacity).
+    local fade = CreateAnimationEffector()
+    if fade then
+        fade:AttachTo(done)
+        fade:SetKey(4, 0, 0)
+        fade:SetKey(4, 0.5, 1)
+        fade:Play()
+    end
+    PlaySound("Award_final")
     -- On the level's own timer, so the call dies with the level should it close first.
     Timer("Level1BackToMenu", L1.menuDelay, play_field:GetLevelScreen():GetTimer())
 end

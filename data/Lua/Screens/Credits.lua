@@ -38,7 +38,7 @@ function OnSceneLoad(screen)
     back:AttachTo(screen)
     local caption = back:GetCaption()
     caption:SetFont("Options")
-    caption:SetText("Back")
+    caption:SetText(GetString("CREDITS_BACK"))
     back:SetHotKey(CreditsScreen.escapeKey)
 end
 

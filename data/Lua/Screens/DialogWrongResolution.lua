@@ -1,5 +1,6 @@
 -- The game application's message: the desktop is too small for a window, so the game runs full
--- screen. A window over everything with the warning and one OK button (Enter presses it). Like
+-- screen. A window over everything with the warning and one OK button (Enter presses it); its
+-- texts are the table's own keys, as the start-up warnings' keys always give English. Like
 -- every screen script it runs again whenever its screen regains the focus, so it only defines
 -- functions and keeps its state in DialogWrongResolution.
 
@@ -23,13 +24,14 @@ function OnSceneLoad(screen)
     window:SetZ(1)
     window:AttachTo(screen)
 
-    local caption = CreateTextEntity("Comics", GetString("WARNING"))
+    local caption = CreateTextEntity("Comics", GetString("MESSAGE_CAPTION"))
     caption:SetXY(512, 300)
     caption:SetZ(2)
     caption:AttachTo(screen)
 
     -- Wrapped into a box inside the window, centred both ways.
-    local message = CreateTextEntity("Bookman18", GetString("FORCING_FULLSCREEN"))
+    -- Light letters for the dark window (the Bookman18 ink is for parchment).
+    local message = CreateTextEntity("System", GetString("MESSAGE_NO_WINDOW"))
     message:SetBorderSize(DialogWrongResolution.textWidth, DialogWrongResolution.textHeight)
     message:SetTextAlignment(DialogWrongResolution.centred)
     message:SetXY(512 - DialogWrongResolution.textWidth / 2, 320)

@@ -1,10 +1,9 @@
--- The exit question: a window over the screen below with "Yes" and "No". Enter answers yes,
--- Escape no. Like every screen script it runs again whenever its screen regains the focus, so it
--- only defines functions and keeps its state in DialogYesNo.
+-- The exit question: a window over the screen below with "Yes" and "No" (their captions from the
+-- string table). Enter answers yes, Escape no. Like every screen script it runs again whenever
+-- its screen regains the focus, so it only defines functions and keeps its state in DialogYesNo.
 
 DialogYesNo = DialogYesNo or {}
 
-DialogYesNo.question = "Do you really want to quit?"
 DialogYesNo.enterKey = 13
 DialogYesNo.escapeKey = 27
 
@@ -19,14 +18,14 @@ function OnSceneLoad(screen)
     window:SetZ(1)
     window:AttachTo(screen)
 
-    local question = CreateTextEntity("Comics", DialogYesNo.question)
+    local question = CreateTextEntity("Comics", GetString("EXIT_QUESTION"))
     question:SetXY(512, 340)
     question:SetZ(2)
     question:AttachTo(screen)
 
     local answers = {
-        { name = "Yes", x = 412, key = DialogYesNo.enterKey },
-        { name = "No", x = 612, key = DialogYesNo.escapeKey },
+        { name = "Yes", caption = "DIALOG_YES", x = 412, key = DialogYesNo.enterKey },
+        { name = "No", caption = "DIALOG_NO", x = 612, key = DialogYesNo.escapeKey },
     }
     for _, answer in ipairs(answers) do
         local button = CButtonExEntity("ButtonUp", "ButtonOver", "ButtonDown", answer.name, screen)
@@ -35,7 +34,7 @@ function OnSceneLoad(screen)
         button:AttachTo(screen)
         local caption = button:GetCaption()
         caption:SetFont("Options")
-        caption:SetText(answer.name)
+        caption:SetText(GetString(answer.caption))
         button:SetHotKey(answer.key)
     end
 end

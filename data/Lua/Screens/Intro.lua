@@ -1,8 +1,8 @@
--- The intro: three captions fade in one after another over the dusk backdrop. A click, a key or
--- the end of the captions opens the menu, and the intro counts as seen from then on (the loading
--- screen opens the menu directly on later starts). Like every screen script it runs again
--- whenever its screen regains the focus, so it only defines functions and keeps its state in
--- IntroScreen; what it builds, it builds in OnSceneLoad.
+-- The intro: three captions fade in one after another over the dusk backdrop. A click, a key
+-- (Space and Enter too) or the end of the captions opens the menu, and the intro counts as seen
+-- from then on (the loading screen opens the menu directly on later starts). Like every screen
+-- script it runs again whenever its screen regains the focus, so it only defines functions and
+-- keeps its state in IntroScreen; what it builds, it builds in OnSceneLoad.
 
 IntroScreen = IntroScreen or {}
 
@@ -15,6 +15,8 @@ IntroScreen.fadeSeconds = 1
 -- The last caption stands for a few seconds before the menu comes.
 IntroScreen.length = 9
 IntroScreen.menu = "data/Lua/Screens/Menu.lua"
+-- GetChar answers 0 for Space and Enter: two hidden buttons take them as hot keys.
+IntroScreen.skipKeys = { SkipSpace = 32, SkipEnter = 13 }
 
 function OnSceneLoad(screen)
     IntroScreen.screen = screen
@@ -35,6 +37,14 @@ function OnSceneLoad(screen)
         text:AttachTo(screen)
         FadeIn(text, caption.delay, IntroScreen.fadeSeconds)
     end
+
+    for name, key in pairs(IntroScreen.skipKeys) do
+        local skip = CButtonExEntity("ButtonUp", "ButtonOver", "ButtonDown", name, screen)
+        skip:SetXY(-1000, -1000)
+        skip:SetOpacity(0)
+        skip:SetHotKey(key)
+        skip:AttachTo(screen)
+    end
 end
 
 -- Once only: a click and a key in the same frame open one menu.
@@ -48,6 +58,10 @@ function IntroScreenLeave()
     PlayMusic("music2")
     IntroScreen.screen:ScreenDestroy()
     load_screen(IntroScreen.menu)
+    -- Nothing of the intro outlives it: no reference to its screen, and none of its callbacks
+    -- that the next screen's script did not replace.
+    IntroScreen.screen = nil
+    IntroScreenForgetCallbacks()
 end
 
 function OnUpdate(dt)
@@ -62,10 +76,15 @@ function OnObjectMouseDown(object)
     IntroScreenLeave()
 end
 
+function OnButtonPress(name)
+    if IntroScreen.skipKeys[name] then
+        IntroScreenLeave()
+    end
+end
+
 function OnGainFocus() end
 function OnLostFocus() end
 function OnScreenShown() end
-function OnButtonPress(name) end
 function OnButtonMouseEnter(name) end
 function OnButtonMouseLeave(name) end
 function OnMouseMove(from, to) end
@@ -76,3 +95,21 @@ function OnObjectRightMouseDown(object) end
 function OnObjectRightMouseUp(object) end
 function OnToolApply(tool, object) end
 function OnSetTool(tool) end
+
+-- The callbacks this file defines, as it defined them on its last run.
+IntroScreen.callbacks = {}
+for _, name in ipairs({ "OnSceneLoad", "OnUpdate", "OnObjectMouseDown", "OnButtonPress", "OnGainFocus", "OnLostFocus",
+                        "OnScreenShown", "OnButtonMouseEnter", "OnButtonMouseLeave", "OnMouseMove",
+                        "OnObjectMouseEnter", "OnObjectMouseLeave", "OnObjectMouseUp", "OnObjectRightMouseDown",
+                        "OnObjectRightMouseUp", "OnToolApply", "OnSetTool" }) do
+    IntroScreen.callbacks[name] = _G[name]
+end
+
+-- Each global callback that is still the intro's own goes.
+function IntroScreenForgetCallbacks()
+    for name, callback in pairs(IntroScreen.callbacks) do
+        if _G[name] == callback then
+            _G[name] = nil
+        end
+    end
+end

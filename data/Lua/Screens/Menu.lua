@@ -5,15 +5,22 @@
 
 MenuScreen = MenuScreen or {}
 
+-- The captions are string-table keys; Windowed and Volume write theirs from the present state.
 MenuScreen.buttons = {
-    { name = "Play", caption = "Play" },
-    { name = "Credits", caption = "Credits" },
-    { name = "Windowed", caption = "Windowed" },
-    { name = "Volume", caption = "Volume" },
-    { name = "Exit", caption = "Exit" },
+    { name = "Play", caption = "MENU_PLAY" },
+    { name = "Credits", caption = "MENU_CREDITS" },
+    { name = "Windowed" },
+    { name = "Volume" },
+    { name = "Exit", caption = "MENU_EXIT" },
 }
 
+-- The volume steps of the Volume button, for sounds and music alike; after the last comes the
+-- first.
+MenuScreen.volumes = { 0, 0.25, 0.5, 0.75, 1 }
+
 MenuScreen.firstButtonY = 330
+-- A caption wider than this is drawn smaller, so it stays on its 160 pixel button.
+MenuScreen.captionWidth = 136
 MenuScreen.buttonStep = 66
 MenuScreen.escapeKey = 27
 
@@ -75,17 +82,18 @@ function OnSceneLoad(screen)
     background:SetZ(0)
     background:AttachTo(screen)
 
-    local title = CreateTextEntity("SchoolbookBI31", "Skellan Tobbel 2")
+    local title = CreateTextEntity("SchoolbookBI31", GetString("MENU_TITLE"))
     title:SetXY(512, 150)
     title:SetZ(1)
     title:AttachTo(screen)
-    local subtitle = CreateTextEntity("Comics", "Ostrel Kamby")
+    local subtitle = CreateTextEntity("Comics", GetString("MENU_SUBTITLE"))
     subtitle:SetXY(512, 205)
     subtitle:SetZ(1)
     subtitle:AttachTo(screen)
 
     MenuScreen.BuildStar(screen)
 
+    MenuScreen.captions = {}
     for index, entry in ipairs(MenuScreen.buttons) do
         -- The screen is the buttons' listener: their presses come back as OnButtonPress.
         local button = CButtonExEntity("ButtonUp", "ButtonOver", "ButtonDown", entry.name, screen)
@@ -93,14 +101,84 @@ function OnSceneLoad(screen)
         button:AttachTo(screen)
         local caption = button:GetCaption()
         caption:SetFont("Options")
-        caption:SetText(entry.caption)
+        MenuScreen.captions[entry.name] = caption
+        if entry.caption then
+            MenuScreen.SetCaption(entry.name, GetString(entry.caption))
+        end
         if entry.name == "Exit" then
             button:SetHotKey(MenuScreen.escapeKey)
         end
     end
+    MenuScreen.ShowWindowMode()
+    MenuScreen.ShowVolume()
+end
+
+function MenuScreen.SetCaption(name, text)
+    local caption = MenuScreen.captions[name]
+    caption:SetText(text)
+    caption:SetScale(1)
+    local width = caption:GetWidth()
+    if width > MenuScreen.captionWidth then
+        caption:SetScale(MenuScreen.captionWidth / width)
+    end
+end
+
+-- The game application; nil where a program runs the menu without one.
+function MenuScreen.App()
+    if GetGameApp then
+        return GetGameApp()
+    end
+    return nil
+end
+
+function MenuScreen.SoundVolume()
+    local app = MenuScreen.App()
+    if app then
+        return app:GetSoundVolume()
+    end
+    return 0.5
+end
+
+-- Windowed names the mode a press switches to.
+function MenuScreen.ShowWindowMode()
+    local app = MenuScreen.App()
+    local key = "MENU_WINDOWED"
+    if app and not app:IsFullScreen() then
+        key = "MENU_FULL_SCREEN"
+    end
+    MenuScreen.SetCaption("Windowed", GetString(key))
+end
+
+function MenuScreen.ShowVolume()
+    local percent = math.floor(MenuScreen.SoundVolume() * 100 + 0.5)
+    MenuScreen.SetCaption("Volume", GetString("MENU_VOLUME") .. " " .. percent .. " %")
+end
+
+-- The next step above the present sound volume, or the first one after the loudest.
+function MenuScreen.NextVolume()
+    local present = MenuScreen.SoundVolume()
+    for _, volume in ipairs(MenuScreen.volumes) do
+        if volume > present + 0.01 then
+            return volume
+        end
+    end
+    return MenuScreen.volumes[1]
 end
 
 function OnButtonPress(name)
+    local app = MenuScreen.App()
+    if name == "Volume" then
+        local volume = MenuScreen.NextVolume()
+        Log("Menu: Volume " .. volume)
+        if app then
+            app:SetSoundVolume(volume)
+            app:SetMusicVolume(volume)
+        end
+        MenuScreen.ShowVolume()
+        -- The click comes after the change, so it sounds at the new volume.
+        PlaySound("MenuButtonClick")
+        return
+    end
     PlaySound("MenuButtonClick")
     if name == "Play" then
         Log("Menu: Play")
@@ -112,15 +190,29 @@ function OnButtonPress(name)
         -- Over the menu, which takes the focus back when the credits close.
         load_screen("data/Lua/Screens/Credits.lua")
     elseif name == "Windowed" then
-        Log("Menu: Windowed")
-    elseif name == "Volume" then
-        Log("Menu: Volume")
+        if app then
+            app:SetFullScreen(not app:IsFullScreen())
+            -- The switch may be refused (a desktop too small for a window): the caption follows
+            -- the mode the game is in.
+            Log("Menu: Windowed - full screen " .. tostring(app:IsFullScreen()))
+        else
+            Log("Menu: Windowed - no game application")
+        end
+        MenuScreen.ShowWindowMode()
     elseif name == "Exit" then
         load_screen("data/Lua/Screens/DialogYesNo.lua")
     end
 end
 
-function OnGainFocus() end
+-- Back from a dialog. The game application stops the menu when it refuses a window and opens
+-- its message over it; the message has closed, so the menu goes on.
+function OnGainFocus()
+    if MenuScreen.screen:IsPaused() then
+        MenuScreen.screen:Go()
+    end
+    MenuScreen.ShowWindowMode()
+    MenuScreen.ShowVolume()
+end
 function OnLostFocus() end
 function OnScreenShown() end
 function OnButtonMouseEnter(name) end

@@ -1,12 +1,15 @@
--- The level panel, 128 pixels wide at the left of the screen: its background, the cigar box that
--- holds the hint cigar, the cigar's glowing tip and ashes (shown by the panel while the hint
--- countdown runs), and the Hint and Pause buttons. The panel runs this file once when a level
+-- The level panel, 128 pixels wide at the left of the screen: its background (whose parchment
+-- for the task list reaches past the panel's edge), the cigar box that holds the hint cigar, the
+-- cigar's glowing tip and ashes (shown by the panel while the hint countdown runs), and the Hint
+-- and Pause buttons. The panel runs this file once when a level
 -- opens; it finds the objects by their names, so the names are fixed. State lives in PanelScreen.
 
 PanelScreen = PanelScreen or {}
 
 -- Seconds until the next hint once a hint has been given.
 PanelScreen.hintDelay = 60
+-- The Hint button's look while the cigar burns and it cannot be pressed.
+PanelScreen.spentOpacity = 0.4
 
 PanelScreen.buttons = {
     { name = "Hint", sprite = "Hint", x = 64, y = 48 },
@@ -16,7 +19,7 @@ PanelScreen.buttons = {
 function PanelOnSceneLoad(panel)
     PanelScreen.panel = panel
 
-    panel:CreateObject("PanelBackground", GetAnimation("PanelBackground"), 64, 384, 0, 0, 1, 1)
+    panel:CreateObject("PanelBackground", GetAnimation("PanelBackground"), 100, 384, 0, 0, 1, 1)
     -- The panel's own cigar entity shows a copy of this one, lying in the box.
     local cigar = panel:CreateObject("CigarUp", GetAnimation("CigarUp"), 113, 591, 2, 0, 1, 1)
     cigar:SetVisible(false)
@@ -27,21 +30,41 @@ function PanelOnSceneLoad(panel)
     local ashes = panel:CreateObject("ashes", GetAnimation("ashes"), 100, 612, 3, 0, 1, 1)
     ashes:SetVisible(false)
 
+    PanelScreen.hintButton = nil
     for _, entry in ipairs(PanelScreen.buttons) do
         local button = CButtonExEntity(entry.sprite .. "Up", entry.sprite .. "Over", entry.sprite .. "Down",
                                        entry.name, panel)
         button:SetXY(entry.x, entry.y)
         button:SetZ(4)
         button:AttachTo(panel)
+        if entry.name == "Hint" then
+            PanelScreen.hintButton = button
+        end
+    end
+end
+
+-- The next hint waits for the cigar: the button takes no press until the countdown ends.
+function PanelSetHintReady(ready)
+    local button = PanelScreen.hintButton
+    if button == nil then
+        return
+    end
+    button:SetEnabled(ready)
+    if ready then
+        button:SetOpacity(1)
+    else
+        button:SetOpacity(PanelScreen.spentOpacity)
     end
 end
 
 function PanelOnCigarClicked()
     PanelScreen.panel:SetHintDelay(PanelScreen.hintDelay)
+    PanelSetHintReady(false)
 end
 
 function HintTimeEnded()
     Log("Panel: the hint is ready again")
+    PanelSetHintReady(true)
 end
 
 function PanelButtonPress(name)
