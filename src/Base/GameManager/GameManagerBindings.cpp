@@ -147,7 +147,9 @@ void RegisterGameManagerBindings(lua_State* L) {
 
     luabind::module(L)[
         // The game manager and the engine belong to the program: scripts get references only.
-        class_<GameManager>("GameManager").def("GetTimer", &GameManager::GetTimer),
+        class_<GameManager>("GameManager")
+            .def("GetTimer", &GameManager::GetTimer)
+            .def("GetCurrentScreen", &GameManager::GetCurrentScreen),
         // Scripts get particle systems from the particle entities that own them.
         class_<hgeParticleSystem>("hgeParticleSystem")
             .def("Fire", &hgeParticleSystem::Fire)
