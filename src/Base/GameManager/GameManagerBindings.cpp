@@ -82,6 +82,8 @@ std::string GetText(const std::string& key) { return StringManager::Instance()->
 void LogText(const std::string& text) { GetGameLog()->Info("Lua: " + text); }
 void LogInt(int value) { GetGameLog()->Info("Lua: " + std::to_string(value)); }
 void LogFloat(float value) { GetGameLog()->Info("Lua: " + ToString(value)); }
+// For what a script survives but a player should be told of, such as a file it had to set aside.
+void LogWarning(const std::string& text) { GetGameLog()->Warning("Lua: " + text); }
 
 hgeVector GetMousePos() {
     hgeVector pos;
@@ -196,6 +198,7 @@ void RegisterGameManagerBindings(lua_State* L) {
         def("Log", &LogText),
         def("LogInt", &LogInt),
         def("LogFloat", &LogFloat),
+        def("LogWarning", &LogWarning),
         def("GetMousePos", &GetMousePos),
         def("GetChar", &GetChar),
         def("GetTexture", &GetTextureByName),
