@@ -58,15 +58,34 @@ function ProfileManager:ReadPlayers(path)
     return true
 end
 
+-- A storage copy that does not read is moved aside before the template's first save can take
+-- its place; the newest such copy is kept.
+function ProfileManager:SetAsideUnreadable(path)
+    local aside = path .. ".bad"
+    local moved, reason = os.rename(path, aside)
+    if moved then
+        LogWarning("The players' file \"" .. path .. "\" does not read; it was moved to \"" .. aside .. "\"")
+    else
+        LogWarning("The players' file \"" .. path .. "\" does not read and could not be moved aside: "
+            .. tostring(reason))
+    end
+end
+
 -- The storage copy; on the first run (no copy yet) the game's template.
 function ProfileManager:LoadProfiles()
     self.players = {}
     self.current = nil
     self.introSeen = false
-    for _, path in ipairs({ self:GetPlayersPath(), self.playersFile }) do
-        -- A copy that does not read leaves the template to fall back on.
-        if path ~= "" and FileExists(path) and self:ReadPlayers(path) then
-            break
+    local own = self:GetPlayersPath()
+    for _, path in ipairs({ own, self.playersFile }) do
+        if path ~= "" and FileExists(path) then
+            if self:ReadPlayers(path) then
+                break
+            end
+            -- A copy that does not read leaves the template to fall back on.
+            if path == own and own ~= self.playersFile then
+                self:SetAsideUnreadable(own)
+            end
         end
     end
     Log("Profiles loaded: " .. #self.players .. " player(s)")

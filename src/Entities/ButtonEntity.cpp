@@ -124,8 +124,8 @@ void CButtonEntity::RenderCaption() {
     const std::string text = strings->GetString(m_captionKey);
     const float scale = font->GetScale();
     font->SetScale(GetScrScale());
-    // An inactive button dims its caption.
-    font->SetColor(FadeColor(IsActive() ? 0xFFFFFFFF : 0x78FFFFFF, GetScrOpacity()));
+    // An inactive button dims its caption; a stopped one (or one in a stopped window) does not.
+    font->SetColor(FadeColor(GetActiveFlag() ? 0xFFFFFFFF : 0x78FFFFFF, GetScrOpacity()));
     const float x = GetScrX() + m_captionOffsetX;
     const float y = GetScrY() - std::trunc(font->GetHeight() * 0.5f) + m_captionOffsetY;
     // The text is data: drawn as it stands, never formatted.

@@ -57,14 +57,140 @@ int ClipValue(float value) {
     return static_cast<int>(value);
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) joined += ' ';
-        joined += lines[i];
+// What cutting a text into lines and pages measures with: the entity's font at its screen scale,
+// the box and the line height.
+struct WrapMetrics {
+    WrapMetrics(const hgeFontEx* font, float screenScale, float boxWidth, float boxHeight)
+        : font(font), scale(screenScale), w(boxWidth), h(boxHeight) {
+        lineHeight = font ? font->GetScale() * font->GetHeight() * font->GetSpacing() * screenScale : 0.0f;
+        for (int c = 0; c < 256; ++c) advance[c] = font ? font->GetCharAdvance(static_cast<unsigned char>(c)) : 0.0f;
     }
-    return joined;
-}
+    // As CTextEntity::GetWidth of a line with that unscaled width, narrower than the box.
+    bool Fits(float raw) const { return (font ? font->LineWidthOfRaw(raw, scale) * scale : 0.0f) < w; }
+    // Whether the next line starts a new page, with that many lines on the present one.
+    bool StartsPage(size_t linesOnPage) const { return static_cast<float>(linesOnPage) * lineHeight >= h; }
+
+    const hgeFontEx* font;
+    float scale, w, h, lineHeight;
+    float advance[256];
+};
+
+// A line's unscaled width as the font sums it: character by character, in order, up to the first
+// line feed (or a zero byte, where the font's C string would end).
+struct RunningWidth {
+    void Add(char c, const float* advance) {
+        if (ended) return;
+        if (c == '\n' || c == '\0')
+            ended = true;
+        else
+            raw += advance[static_cast<unsigned char>(c)];
+    }
+    float raw = 0.0f;
+    bool ended = false;
+};
+
+struct Span {
+    size_t begin, end;
+};
+
+// The greedy line breaking of CTextEntity::WrapToPages over a text fed piece by piece: a word
+// joins the line while the line, a blank and the word are narrower than the box; the first word
+// of a line is taken whatever its width. Blanks count as NormalizeSpaces leaves them (none before
+// the first word or after the last, one between words). Widths run on as characters come, so each
+// character is measured once. The last word stays undecided, as more text may lengthen it.
+class LineBreaker {
+public:
+    // The text starts at begin; the lines made are added to lines when one is given.
+    LineBreaker(const WrapMetrics& metrics, size_t begin, std::vector<Span>* lines = nullptr)
+        : m_metrics(&metrics), m_lines(lines), m_firstStart(begin), m_lineStart(begin), m_lineEnd(begin),
+          m_wordStart(begin), m_wordEnd(begin) {
+        if (metrics.StartsPage(0)) m_breakLine = 0;
+    }
+
+    // text[from, to) follows what was fed so far.
+    void Feed(const std::string& text, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const char c = text[i];
+            if (c == ' ') {
+                m_blank = m_started;
+                continue;
+            }
+            if (!m_started) {
+                m_started = true;
+                m_firstStart = m_lineStart = m_lineEnd = m_wordStart = i;
+            } else if (m_blank) {
+                DecideWord();
+                m_wordStart = i;
+            }
+            m_blank = false;
+            m_join.Add(c, m_metrics->advance);
+            m_alone.Add(c, m_metrics->advance);
+            m_wordEnd = i + 1;
+        }
+    }
+
+    // The text as fed so far needs more than one page.
+    bool NeedsSecondPage() const {
+        return m_breakLine != kNone || (LastWordStartsLine() && m_metrics->StartsPage(m_closed + 1));
+    }
+    // With NeedsSecondPage: the first page as WrapToPages gives it, and where the second begins.
+    std::string FirstPage(const std::string& text) const {
+        if (m_breakLine == 0) return std::string();
+        const size_t end = m_breakLine != kNone ? m_breakPrevEnd : m_lineEnd;
+        return text.substr(m_firstStart, end - m_firstStart);
+    }
+    size_t SecondPageStart() const {
+        if (m_breakLine == 0) return m_firstStart;
+        return m_breakLine != kNone ? m_breakStart : m_wordStart;
+    }
+
+    // Decides the last word and adds the last line (the text has ended).
+    void Finish() {
+        DecideWord();
+        if (m_lines) m_lines->push_back(Span{m_lineStart, m_lineEnd});
+    }
+
+private:
+    static const size_t kNone = static_cast<size_t>(-1);
+
+    bool LastWordStartsLine() const { return m_words > 0 && !m_metrics->Fits(m_join.raw); }
+
+    void DecideWord() {
+        if (LastWordStartsLine()) {
+            if (m_lines) m_lines->push_back(Span{m_lineStart, m_lineEnd});
+            ++m_closed;
+            if (m_breakLine == kNone && m_metrics->StartsPage(m_closed)) {
+                m_breakLine = m_closed;
+                m_breakStart = m_wordStart;
+                m_breakPrevEnd = m_lineEnd;
+            }
+            m_lineStart = m_wordStart;
+            m_words = 0;
+        }
+        m_line = m_words == 0 ? m_alone : m_join;
+        ++m_words;
+        m_lineEnd = m_wordEnd;
+        m_join = m_line;
+        m_join.Add(' ', m_metrics->advance);
+        m_alone = RunningWidth();
+    }
+
+    const WrapMetrics* m_metrics;
+    std::vector<Span>* m_lines;
+    bool m_started = false;
+    bool m_blank = false;
+    size_t m_firstStart;
+    size_t m_closed = 0;  // lines before the open one
+    size_t m_words = 0;   // decided words on the open line
+    size_t m_lineStart, m_lineEnd;
+    RunningWidth m_line;
+    size_t m_wordStart, m_wordEnd;
+    RunningWidth m_join;   // the open line, a blank and the last word
+    RunningWidth m_alone;  // the last word alone
+    // The first line that begins a second page, where it begins and where the line before it ends.
+    size_t m_breakLine = kNone;
+    size_t m_breakStart = 0, m_breakPrevEnd = 0;
+};
 
 }  // namespace
 
@@ -237,55 +363,69 @@ float CTextEntity::GetWidth(const std::string& text) {
 float CTextEntity::GetWidth() { return HasBorder() ? m_borderWidth : GetWidth(m_text); }
 
 std::vector<std::string> CTextEntity::WrapToPages(const std::string& text, float w, float h) {
-    const std::vector<std::string> words = ExplodeString(text, " ");
-    const float lineHeight =
-        m_font ? m_font->GetScale() * m_font->GetHeight() * m_font->GetSpacing() * GetScrScale() : 0.0f;
+    const std::string normal = NormalizeSpaces(text);
+    const WrapMetrics metrics(m_font, GetScrScale(), w, h);
+    std::vector<Span> lines;
+    LineBreaker breaker(metrics, 0, &lines);
+    breaker.Feed(normal, 0, normal.size());
+    breaker.Finish();
 
+    // A page holds lines [first, first + count), joined with the blanks between them.
+    const auto page = [&](size_t first, size_t count) {
+        if (count == 0) return std::string();
+        return normal.substr(lines[first].begin, lines[first + count - 1].end - lines[first].begin);
+    };
     std::vector<std::string> pages;
-    std::vector<std::string> pageLines;
-    size_t next = 0;
-    while (next < words.size()) {
-        // The first word is taken even when it is wider than the box, so every line ends.
-        std::string line = words[next++];
-        while (next < words.size()) {
-            std::string longer = line + " " + words[next];
-            if (!(GetWidth(longer) < w)) break;
-            line.swap(longer);
-            ++next;
+    size_t first = 0, count = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (metrics.StartsPage(count)) {
+            pages.push_back(page(first, count));
+            first = i;
+            count = 0;
         }
-        if (static_cast<float>(pageLines.size()) * lineHeight >= h) {
-            pages.push_back(JoinLines(pageLines));
-            pageLines.clear();
-        }
-        pageLines.push_back(line);
+        ++count;
     }
-    pages.push_back(JoinLines(pageLines));
+    pages.push_back(page(first, count));
     return pages;
 }
 
 std::vector<std::string> CTextEntity::ExplodeText(const std::string& text, float w, float h) {
     const std::vector<std::string> sentences = SplitString(text, {".", "!", "?", "..."});
+    std::string joined;
+    for (const std::string& sentence : sentences) joined += sentence;
+    const WrapMetrics metrics(m_font, GetScrScale(), w, h);
+
+    // The pending text is joined[pendingStart, at); its lines so far are kept, so trying one
+    // sentence more measures only that sentence.
     std::vector<std::string> result;
-    std::string pending;
+    size_t pendingStart = 0, at = 0;
+    LineBreaker pending(metrics, 0);
     for (size_t i = 0; i < sentences.size();) {
-        const std::string& sentence = sentences[i];
-        std::vector<std::string> pages = WrapToPages(pending + sentence, w, h);
-        if (pages.size() < 2) {
-            pending += sentence;
+        const size_t end = at + sentences[i].size();
+        LineBreaker tried = pending;
+        tried.Feed(joined, at, end);
+        if (!tried.NeedsSecondPage()) {
+            pending = tried;
+            at = end;
             ++i;
-        } else if (pending.empty()) {
-            result.push_back(pages.front());
-            pages.erase(pages.begin());
-            pending = JoinLines(pages);
+        } else if (pendingStart == at) {
+            // This sentence alone needs more than one page: its first page goes out, the rest is pending.
+            result.push_back(tried.FirstPage(joined));
+            pendingStart = tried.SecondPageStart();
+            pending = LineBreaker(metrics, pendingStart);
+            pending.Feed(joined, pendingStart, end);
+            at = end;
             ++i;
         } else {
             // The same sentence is tried again on a fresh page.
-            result.push_back(pending);
-            pending.clear();
+            result.push_back(joined.substr(pendingStart, at - pendingStart));
+            pendingStart = at;
+            pending = LineBreaker(metrics, at);
         }
     }
-    if (!pending.empty())
-        for (const std::string& page : WrapToPages(pending, w, h)) result.push_back(page);
+    if (pendingStart < at)
+        for (const std::string& page : WrapToPages(joined.substr(pendingStart, at - pendingStart), w, h))
+            result.push_back(page);
     return result;
 }
 

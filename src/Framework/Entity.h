@@ -45,6 +45,7 @@ public:
     bool IsPaused() const;   // own paused flag or any ancestor's
     bool IsVisible() const;  // visible, not dead, not hidden
     bool IsActive() const;   // active, not dead, not paused
+    bool GetActiveFlag() const { return m_active; }  // the own flag alone
     bool IsDead() const { return m_dead; }
     bool IsInRenderList() const { return m_inRenderList; }
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "Framework/Engine/HGE_Impl.h"
 #include "Platform/System/CodePage.h"
 #include "Platform/System/SystemInfo.h"
 
@@ -45,11 +44,28 @@ std::string GetMemoryStatusString() {
     return buf;
 }
 
+std::string FormatVideoString(const Video::GlAdapter& adapter) {
+    int version[4];
+    Video::ParseDriverVersion(adapter.version, version);
+    const std::string renderer = Platform::Utf8ToCp1250(adapter.renderer);
+    const std::string driver = Platform::Utf8ToCp1250(adapter.vendor);
+    // The driver's texts are arguments, never the format.
+    static const char kFormat[] = "%s, D3D Driver: %s, Version: %d.%d.%d.%d, MaxSimultaneousTextures: %d";
+    const int length = std::snprintf(nullptr, 0, kFormat, renderer.c_str(), driver.c_str(), version[0], version[1],
+                                     version[2], version[3], adapter.textureUnits);
+    if (length < 0) return std::string();
+    std::string text(size_t(length) + 1, '\0');
+    std::snprintf(&text[0], text.size(), kFormat, renderer.c_str(), driver.c_str(), version[0], version[1], version[2],
+                  version[3], adapter.textureUnits);
+    text.resize(size_t(length));
+    return text;
+}
+
 std::string GetVideoString() {
-    // The renderer is known only once the engine has its window and context.
-    HGE_Impl* engine = HGE_Impl::Instance();
-    Video::Backend* backend = engine ? engine->GetBackend() : nullptr;
-    return backend && backend->IsOpen() ? backend->RendererName() : std::string();
+    // The log's run block comes before the engine's window, so the driver is usually asked
+    // through a context of its own.
+    Video::GlAdapter adapter;
+    return Video::DescribeGlAdapter(adapter) ? FormatVideoString(adapter) : std::string();
 }
 
 MachineDescription DescribeMachine() {

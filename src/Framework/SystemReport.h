@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Framework/GameLog.h"
+#include "Platform/Video/SdlGl/GlAdapter.h"
 
 // The host name (at most 255 characters).
 std::string GetComputerNameString();
@@ -16,8 +17,11 @@ std::string GetLocaleString();
 std::string GetProcessorString();
 // "physical %.1f mb (available %.1f mb), virtual %.1f mb (available %.1f mb)" in MiB.
 std::string GetMemoryStatusString();
-// The renderer of the engine's open GL context; empty while there is none.
+// "%s, D3D Driver: %s, Version: %d.%d.%d.%d, MaxSimultaneousTextures: %d" from OpenGL: the
+// renderer, the vendor, the driver's version from GL_VERSION and the texture units; empty when no
+// GL context can be had.
 std::string GetVideoString();
+std::string FormatVideoString(const Video::GlAdapter& adapter);
 
 // All six at once, as the log's run block wants them.
 MachineDescription DescribeMachine();

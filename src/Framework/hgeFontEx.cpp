@@ -21,9 +21,7 @@ hgeFontEx::~hgeFontEx() {}
 
 float hgeFontEx::GetLineWidth(const char* string) const {
     if (!string) return 0.0f;
-    float width = RawLineWidth(string);
-    if (width <= 0.0f) return 0.0f;
-    return width * fScale * fProportion;
+    return LineWidthOfRaw(RawLineWidth(string), fScale);
 }
 
 int hgeFontEx::WrapBuffer(float width, float* widest) {

@@ -15,6 +15,8 @@ public:
 
     // Width of the text up to the first line feed, scaled; never below 0.
     float GetLineWidth(const char* string) const;
+    // What GetLineWidth gives at that scale for a line whose unscaled width is raw.
+    float LineWidthOfRaw(float raw, float scale) const { return raw <= 0.0f ? 0.0f : raw * scale * fProportion; }
     // Widest line measured while wrapping to width (0 or less: unbounded) and the block height.
     void GetWrappedTextSize(const char* string, float width, float* outWidth, float* outHeight);
     int GetWrappedLineCount(const char* string, float width);

@@ -338,26 +338,39 @@ TEST_F(ButtonEntityTest, TheCaptionIsCentredInTheMainFontAtTheLargerScaleWhichIs
     EXPECT_EQ(Glyphs().size(), 5u);
 }
 
+// Only the button's own active flag dims: a stopped button, or one in a stopped window, is still
+// drawn at full strength.
 TEST_F(ButtonEntityTest, AnInactiveButtonDimsItsCaption) {
+    TessikFramework::CEntity* window = new TessikFramework::CEntity();
+    game.Manager().AddEntity(window);
     CButtonEntity* button = Make();
+    button->AttachTo(window);
     button->SetCaptionKey("CAPTION_OK");
     const struct {
         bool active;
+        bool stopped;
+        bool windowStopped;
         float opacity;
         DWORD colour;
     } cases[] = {
-        {true, 1.0f, 0xFFFFFFFF},
-        {false, 1.0f, 0x78FFFFFF},
-        {false, 0.5f, 0x3CFFFFFF},  // 120 x 0.5
-        {true, 0.5f, 0x7FFFFFFF},   // 255 x 0.5, cut toward zero
+        {true, false, false, 1.0f, 0xFFFFFFFF},
+        {false, false, false, 1.0f, 0x78FFFFFF},
+        {false, false, false, 0.5f, 0x3CFFFFFF},  // 120 x 0.5
+        {true, false, false, 0.5f, 0x7FFFFFFF},   // 255 x 0.5, cut toward zero
+        {true, true, false, 1.0f, 0xFFFFFFFF},
+        {true, false, true, 1.0f, 0xFFFFFFFF},
+        {false, true, true, 1.0f, 0x78FFFFFF},
     };
     for (const auto& c : cases) {
         button->SetActive(c.active);
         button->SetOpacity(c.opacity);
+        c.stopped ? button->Stop() : button->Go();
+        c.windowStopped ? window->Stop() : window->Go();
         Frames();
         const std::vector<DrawnQuad> glyphs = Glyphs();
         ASSERT_EQ(glyphs.size(), 2u);
-        EXPECT_EQ(glyphs[0].v[0].col, c.colour) << c.active << " " << c.opacity;
+        EXPECT_EQ(glyphs[0].v[0].col, c.colour)
+            << c.active << " " << c.stopped << " " << c.windowStopped << " " << c.opacity;
         EXPECT_EQ(font->GetColor(), 0xFFFFFFFFu);
     }
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -17,6 +19,7 @@
 #include "Framework/Engine/hgeSprite.h"
 #include "Framework/FontRegistry.h"
 #include "Framework/StringManager.h"
+#include "Framework/Utils.h"
 #include "Framework/XMLDocument.h"
 #include "Framework/hgeFontEx.h"
 #include "Support/EntityProbe.h"
@@ -51,6 +54,84 @@ public:
     }
     Strings journal;
 };
+
+// The pages as first built: every line measured again from its start for each word, and the
+// whole pending text wrapped again for each sentence. The reference the linear ones must equal.
+std::string JoinWithBlanks(const Strings& lines) {
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) joined += (i ? " " : "") + lines[i];
+    return joined;
+}
+
+Strings ReferenceWrapToPages(CTextEntity& entity, const std::string& text, float w, float h) {
+    const Strings words = ExplodeString(text, " ");
+    const hgeFontEx* font = entity.GetFont();
+    const float lineHeight =
+        font ? font->GetScale() * font->GetHeight() * font->GetSpacing() * entity.GetScrScale() : 0.0f;
+    Strings pages, pageLines;
+    size_t next = 0;
+    while (next < words.size()) {
+        std::string line = words[next++];
+        while (next < words.size()) {
+            std::string longer = line + " " + words[next];
+            if (!(entity.GetWidth(longer) < w)) break;
+            line.swap(longer);
+            ++next;
+        }
+        if (static_cast<float>(pageLines.size()) * lineHeight >= h) {
+            pages.push_back(JoinWithBlanks(pageLines));
+            pageLines.clear();
+        }
+        pageLines.push_back(line);
+    }
+    pages.push_back(JoinWithBlanks(pageLines));
+    return pages;
+}
+
+Strings ReferenceExplodeText(CTextEntity& entity, const std::string& text, float w, float h) {
+    const Strings sentences = SplitString(text, {".", "!", "?", "..."});
+    Strings result;
+    std::string pending;
+    for (size_t i = 0; i < sentences.size();) {
+        Strings pages = ReferenceWrapToPages(entity, pending + sentences[i], w, h);
+        if (pages.size() < 2) {
+            pending += sentences[i++];
+        } else if (pending.empty()) {
+            result.push_back(pages.front());
+            pages.erase(pages.begin());
+            pending = JoinWithBlanks(pages);
+            ++i;
+        } else {
+            result.push_back(pending);
+            pending.clear();
+        }
+    }
+    if (!pending.empty())
+        for (const std::string& page : ReferenceWrapToPages(entity, pending, w, h)) result.push_back(page);
+    return result;
+}
+
+// Texts of words, blanks, marks, line feeds and zero bytes, the same on every run.
+std::vector<std::string> GeneratedTexts(size_t count) {
+    static const char* const pieces[] = {"A", "BB", "Wide", "x", "iii", "WWWW", "Mm", ".", "!", "?", "...", " ",
+                                         " ", " ", "  ", "\n", "", "%d", "\xE8"};
+    std::vector<std::string> texts;
+    uint32_t state = 12345;
+    const auto next = [&state](uint32_t below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % below;
+    };
+    for (size_t t = 0; t < count; ++t) {
+        std::string text;
+        const uint32_t length = next(70);
+        for (uint32_t i = 0; i < length; ++i) {
+            const uint32_t piece = next(sizeof pieces / sizeof pieces[0]);
+            text += piece == 16 ? std::string(1, '\0') : std::string(pieces[piece]);  // a zero byte
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
 
 class TextEntityTest : public ::testing::Test {
 protected:
@@ -338,6 +419,68 @@ TEST_F(TextEntityTest, ExplodeTextKeepsSentencesWholeWhereTheyFit) {
         auto entity = Text("");
         EXPECT_EQ(entity->ExplodeText(c.text, c.w, c.h), c.pages) << c.text << " in " << c.w << " x " << c.h;
     }
+}
+
+// The pages are those of the first algorithm, now found in time linear in the text: on the fixed
+// font and on a proportional one (negative shifts, fractional tracking), at two scales, in boxes
+// from narrower than a letter to wider than any text, with heights that hold no line, some lines
+// or every line.
+TEST_F(TextEntityTest, ExplodeTextAndWrapToPagesCutAsTheFirstAlgorithmDid) {
+    FontRegistry::Add("Bookman", std::string(SKELLAN_SOURCE_DIR) + "/data/Font/Bookman18.fnt");
+    hgeFontEx* bookman = FontRegistry::Find("Bookman");
+    ASSERT_NE(bookman, nullptr);
+    ASSERT_NE(bookman->GetSprite('A'), nullptr);
+    const float tracking = bookman->GetTracking();
+    bookman->SetTracking(0.37f);
+
+    std::vector<std::string> texts = {
+        "",
+        "A. B! C?",
+        "One sentence without a mark at its end",
+        "First one. Second one! Third one? Fourth... Fifth.",
+        "  Blanks   before, between  and after.   ",
+        "Tremendous words. And more tremendous words!",
+        "A line\nfeed inside. And\nanother one.",
+        std::string("A zero") + '\0' + "byte. Then more.",
+        "Dots...... and marks?!?! in runs.",
+        "No.Blank.After.The.Marks.At.All.",
+        "Hello... World. How are you? Fine! Good.",
+    };
+    // A sentence longer than many pages, then short ones.
+    std::string longSentence;
+    for (int i = 0; i < 60; ++i) longSentence += "word" + std::to_string(i) + " ";
+    texts.push_back(longSentence + "end. Short one. Another short one! " + longSentence + "end?");
+    for (const std::string& text : GeneratedTexts(250)) texts.push_back(text);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float widths[] = {0, 5, 15, 35, 55, 100, 250, 1e9f, nan};
+    const float heights[] = {-5, 0, 20, 45, 100, 1e9f, nan};
+    size_t compared = 0;
+    for (const char* fontName : {"Main", "Bookman"}) {
+        for (float scale : {1.0f, 1.3f}) {
+            auto entity = Text("");
+            entity->SetFont(fontName);
+            entity->SetScale(scale);
+            for (size_t t = 0; t < texts.size(); ++t) {
+                // Every case on the hand-written texts; a few boxes each on the generated ones.
+                for (size_t b = 0; b < sizeof widths / sizeof widths[0]; ++b) {
+                    const float w = widths[b];
+                    const float h = heights[(b + t) % (sizeof heights / sizeof heights[0])];
+                    if (t >= 12 && (b + t) % 3 != 0) continue;
+                    const std::string where = std::string(fontName) + " x" + std::to_string(scale) + " text " +
+                                              std::to_string(t) + " in " + std::to_string(w) + " x " +
+                                              std::to_string(h);
+                    ASSERT_EQ(entity->ExplodeText(texts[t], w, h), ReferenceExplodeText(*entity, texts[t], w, h))
+                        << where;
+                    ASSERT_EQ(entity->WrapToPages(texts[t], w, h), ReferenceWrapToPages(*entity, texts[t], w, h))
+                        << where;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000u);
+    bookman->SetTracking(tracking);
 }
 
 TEST_F(TextEntityTest, HoverReachesTheListenerOnlyWhileNothingIsPaused) {

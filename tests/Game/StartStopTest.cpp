@@ -18,10 +18,12 @@
 #include "Framework/GameLog.h"
 #include "Support/GameProgram.h"
 #include "Support/LogRows.h"
+#include "Support/ScriptLog.h"
 
 #ifdef SKELLAN_HAVE_X11
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -272,5 +274,59 @@ TEST_F(StartStopTest, ClosingTheWindowUnderXEndsWithStatusZero) {
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Lines(AppLog()).back(), "----HINT: HGE is destroyed.");
+}
+
+// A players' file in the storage folder that does not read (its closing tag is missing) is moved
+// aside at start, replacing an older unreadable copy; the save on the way out then writes the
+// template's players in its place. A key ends the loading screen, after which closing the window
+// saves the profiles.
+TEST_F(StartStopTest, AnUnreadablePlayersFileIsKeptBesideTheNewOne) {
+    const std::string broken = "<players current=\"Tereza\" introSeen=\"1\"><player name=\"Tereza\"/>";
+    fs::create_directories(storage);
+    TestSupport::WriteWholeFile(storage / "users.xml", broken);
+    TestSupport::WriteWholeFile(storage / "users.xml.bad", "an older unreadable copy");
+
+    Xvfb server;
+    if (server.display.empty()) GTEST_SKIP() << "Xvfb is not available";
+    Display* d = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(d, nullptr);
+    Spawn("x11", server.display);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end &&
+           ReadWholeFile(storage / "Log.html").find("Loading done") == std::string::npos) {
+        ASSERT_FALSE(WaitForExit(status, std::chrono::seconds(0))) << "ended by itself\n" << AppLog();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    Window w = FindWindow(d, DefaultRootWindow(d), "Skellan Tobbel 2");
+    ASSERT_NE(w, 0u);
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent key = {};
+        key.xkey.type = type;
+        key.xkey.window = w;
+        key.xkey.root = DefaultRootWindow(d);
+        key.xkey.keycode = XKeysymToKeycode(d, XK_space);
+        key.xkey.same_screen = True;
+        XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
+        XFlush(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
+    ASSERT_TRUE(WaitForExit(status, std::chrono::seconds(60))) << "no exit after SIGTERM\n" << AppLog();
+    XCloseDisplay(d);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    EXPECT_EQ(ReadWholeFile(storage / "users.xml.bad"), broken);
+    EXPECT_EQ(ReadWholeFile(storage / "users.xml"), ReadWholeFile(fs::path(SKELLAN_SOURCE_DIR) / "data" / "users.xml"));
+    // The sample game's own Warning rows (sounds it does not ship) are not about the file.
+    const std::string html = ReadWholeFile(storage / "Log.html");
+    std::vector<std::string> warnings;
+    for (const std::string& row : Rows(html, html.rfind("Computername: ")))
+        if (row.compare(0, 9, "Warning: ") == 0 && row.find("users.xml") != std::string::npos) warnings.push_back(row);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+    EXPECT_NE(warnings[0].find((storage / "users.xml.bad").string()), std::string::npos) << warnings[0];
 }
 #endif

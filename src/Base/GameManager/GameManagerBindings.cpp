@@ -82,6 +82,8 @@ std::string GetText(const std::string& key) { return StringManager::Instance()->
 void LogText(const std::string& text) { GetGameLog()->Info("Lua: " + text); }
 void LogInt(int value) { GetGameLog()->Info("Lua: " + std::to_string(value)); }
 void LogFloat(float value) { GetGameLog()->Info("Lua: " + ToString(value)); }
+// For what a script survives but a player should be told of, such as a file it had to set aside.
+void LogWarning(const std::string& text) { GetGameLog()->Warning("Lua: " + text); }
 
 hgeVector GetMousePos() {
     hgeVector pos;
@@ -147,7 +149,9 @@ void RegisterGameManagerBindings(lua_State* L) {
 
     luabind::module(L)[
         // The game manager and the engine belong to the program: scripts get references only.
-        class_<GameManager>("GameManager").def("GetTimer", &GameManager::GetTimer),
+        class_<GameManager>("GameManager")
+            .def("GetTimer", &GameManager::GetTimer)
+            .def("GetCurrentScreen", &GameManager::GetCurrentScreen),
         // Scripts get particle systems from the particle entities that own them.
         class_<hgeParticleSystem>("hgeParticleSystem")
             .def("Fire", &hgeParticleSystem::Fire)
@@ -194,6 +198,7 @@ void RegisterGameManagerBindings(lua_State* L) {
         def("Log", &LogText),
         def("LogInt", &LogInt),
         def("LogFloat", &LogFloat),
+        def("LogWarning", &LogWarning),
         def("GetMousePos", &GetMousePos),
         def("GetChar", &GetChar),
         def("GetTexture", &GetTextureByName),

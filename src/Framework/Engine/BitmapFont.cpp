@@ -121,12 +121,14 @@ int BitmapFont::GlyphIndex(unsigned char chr) const {
     return -1;
 }
 
+float BitmapFont::GetCharAdvance(unsigned char chr) const {
+    int i = GlyphIndex(chr);
+    return i >= 0 ? pre[i] + letters[i]->GetWidth() + post[i] + fTracking : 0.0f;
+}
+
 float BitmapFont::RawLineWidth(const char* string) const {
     float width = 0.0f;
-    for (; *string && *string != '\n'; ++string) {
-        int i = GlyphIndex((unsigned char)*string);
-        if (i >= 0) width += pre[i] + letters[i]->GetWidth() + post[i] + fTracking;
-    }
+    for (; *string && *string != '\n'; ++string) width += GetCharAdvance((unsigned char)*string);
     return width;
 }
 

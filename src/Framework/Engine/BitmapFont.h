@@ -56,6 +56,9 @@ public:
 
     // The widest line (or only the first without bMultiline), times scale and proportion.
     float GetStringWidth(const char* string, bool bMultiline = true) const;
+    // Unscaled pre + width + post + tracking of the glyph drawn for the character; 0 for none.
+    // A line's unscaled width is the running sum of these, in order.
+    float GetCharAdvance(unsigned char chr) const;
 
 protected:
     enum BitmapRule {

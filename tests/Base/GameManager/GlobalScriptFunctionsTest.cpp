@@ -94,10 +94,10 @@ TEST_F(GlobalScriptFunctionsTest, FunctionsAndValueClassesAnswerAsScriptsExpect)
     EXPECT_TRUE(ErrorRows().empty()) << ErrorRows().front();
 }
 
-TEST_F(GlobalScriptFunctionsTest, LogFunctionsWriteLuaInfoRows) {
-    host->DoString("Log('hello') LogInt(-3) LogFloat(0.1) LogFloat(2.5) LogFloat(1 / 3)");
+TEST_F(GlobalScriptFunctionsTest, LogFunctionsWriteLuaRows) {
+    host->DoString("Log('hello') LogInt(-3) LogFloat(0.1) LogFloat(2.5) LogFloat(1 / 3) LogWarning('moved 100%d')");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Info: Lua: hello", "Info: Lua: -3", "Info: Lua: 0.1", "Info: Lua: 2.5",
-                                                "Info: Lua: 0.333333"}));
+                                                "Info: Lua: 0.333333", "Warning: Lua: moved 100%d"}));
 }
 
 TEST_F(GlobalScriptFunctionsTest, BadArgumentsAreScriptErrorsNotCrashes) {

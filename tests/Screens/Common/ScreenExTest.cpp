@@ -428,6 +428,23 @@ TEST_F(ScreenExTest, TheScriptClass) {
     Frame();
 }
 
+// Scripts reach the current screen through the game manager, as delayed calls do.
+TEST_F(ScreenExTest, TheGameManagerNamesTheCurrentScreenToScripts) {
+    EXPECT_EQ(EvalChunk(L, "GetGameManager():GetCurrentScreen()"), "nil");
+    CScreenEx* first = new CScreenEx("First");
+    CScreenEx* second = new CScreenEx("Second");
+    Frame();
+    EXPECT_EQ(EvalChunk(L, "GetGameManager():GetCurrentScreen():GetName()"), "Second");
+    second->Destroy();
+    Frame();
+    EXPECT_EQ(EvalChunk(L, "GetGameManager():GetCurrentScreen():GetName()"), "First");
+    ASSERT_EQ(RunChunk(L, "GetGameManager():GetCurrentScreen():SetAllowInput(false)"), "");
+    EXPECT_FALSE(first->IsInputAllowed());
+    first->Destroy();
+    Frame();
+    EXPECT_EQ(EvalChunk(L, "GetGameManager():GetCurrentScreen()"), "nil");
+}
+
 TEST_F(ScreenExTest, TheScriptClassesDeriveAsDeclared) {
     const std::map<std::string, std::vector<std::string>> expected = {
         {"CScreenEx", {"CEntity", "ButtonListener"}},
