@@ -1,7 +1,9 @@
 // Sprites per second through hgeSprite::Render: 10,000 small sprites a frame, into the recording
 // Null backend (the engine's own cost: vertex setup, batching, state changes) and into the
 // SDL2 + OpenGL backend offscreen (plus the driver's). One texture lets the engine batch 1000
-// quads per draw; alternating two textures breaks the batch at every sprite.
+// quads per draw; alternating two textures breaks the batch at every sprite. bench/compare.sh sets
+// SPRITES (sprites a frame) and FRAMES (timed frames of the SdlGl cases, finished before and after).
+#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,7 +16,13 @@
 
 namespace {
 
-constexpr int kSprites = 10000;
+int FromEnvironment(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : fallback;
+}
+
+const int kSprites = FromEnvironment("SPRITES", 10000);
 constexpr int kSize = 16;
 
 class Session {
@@ -22,6 +30,7 @@ public:
     explicit Session(bool gl) {
         if (gl) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SKELLAN_UNPACED", "1", 1);  // as fast as the driver draws, not the display's rate
             Video::SetBackendFactory(nullptr);
         } else {
             Video::SetBackendFactory(Video::CreateNullBackend);
@@ -91,10 +100,14 @@ void RenderSprites(benchmark::State& state, bool gl, bool alternate) {
     }
     session.UseTextures(alternate);
     // The first frame compiles the driver's shaders; the peers leave it out of their timing too.
+    // The timed frames are finished ones: a present into an offscreen surface does not wait.
     session.Frame();
+    if (gl) glFinish();
     session.ClearRecords();
+    benchmark::IterationCount frames = 0;
     for (auto _ : state) {
         session.Frame();
+        if (gl && ++frames == state.max_iterations) glFinish();
         state.PauseTiming();
         session.ClearRecords();
         state.ResumeTiming();
@@ -110,7 +123,11 @@ void BM_SdlGlAlternatingTextures(benchmark::State& state) { RenderSprites(state,
 
 BENCHMARK(BM_NullOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NullAlternatingTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SdlGlOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SdlGlAlternatingTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
+void FixedFrames(benchmark::internal::Benchmark* b) {
+    if (const int frames = FromEnvironment("FRAMES", 0)) b->Iterations(frames);
+}
+
+BENCHMARK(BM_SdlGlOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(FixedFrames);
+BENCHMARK(BM_SdlGlAlternatingTextures)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(FixedFrames);
 
 }  // namespace
