@@ -274,8 +274,10 @@ private:
     const char* m_arrayBase = nullptr;
     bool m_arraysSet = false;
     bool m_stage1Coords = false;
-    // Three frames ahead, as Direct3D lets a device run by default: more only holds memory.
-    FrameThrottle m_throttle{3};
+    // Four frames ahead and a fence every fourth frame (up to eight frames queued, tens of
+    // megabytes on a software driver): a fence at every frame made llvmpipe join its threads once
+    // a frame, which halved its sprite throughput on a busy machine.
+    FrameThrottle m_throttle{4, 4};
     bool m_unpaced = false;
     PresentPacer m_pacer{SteadySeconds, SleepSeconds};
 };
