@@ -3,6 +3,9 @@
 // and into the SDL2 + OpenGL backend offscreen (plus the driver's). One texture lets the engine
 // batch 1000 quads per draw; alternating two textures breaks the batch at every sprite.
 // "NullRecordedOneTexture" keeps the copy of every batch that tests read: the test backend's cost.
+// bench/compare.sh sets SPRITES (sprites a frame) and FRAMES (timed frames of the SdlGl cases,
+// finished before and after).
+#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,7 +18,13 @@
 
 namespace {
 
-constexpr int kSprites = 10000;
+int FromEnvironment(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : fallback;
+}
+
+const int kSprites = FromEnvironment("SPRITES", 10000);
 constexpr int kSize = 16;
 
 class Session {
@@ -23,6 +32,7 @@ public:
     explicit Session(bool gl) {
         if (gl) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SKELLAN_UNPACED", "1", 1);  // as fast as the driver draws, not the display's rate
             Video::SetBackendFactory(nullptr);
         } else {
             Video::SetBackendFactory(Video::CreateNullBackend);
@@ -97,10 +107,14 @@ void RenderSprites(benchmark::State& state, bool gl, bool alternate, bool record
     session.UseTextures(alternate);
     session.SetRecording(recorded);
     // The first frame compiles the driver's shaders; the peers leave it out of their timing too.
+    // The timed frames are finished ones: a present into an offscreen surface does not wait.
     session.Frame();
+    if (gl) glFinish();
     session.ClearRecords();
+    benchmark::IterationCount frames = 0;
     for (auto _ : state) {
         session.Frame();
+        if (gl && ++frames == state.max_iterations) glFinish();
         state.PauseTiming();
         session.ClearRecords();
         state.ResumeTiming();
@@ -118,7 +132,12 @@ void BM_SdlGlAlternatingTextures(benchmark::State& state) { RenderSprites(state,
 BENCHMARK(BM_NullOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NullAlternatingTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NullRecordedOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SdlGlOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SdlGlAlternatingTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FixedFrames(benchmark::internal::Benchmark* b) {
+    if (const int frames = FromEnvironment("FRAMES", 0)) b->Iterations(frames);
+}
+
+BENCHMARK(BM_SdlGlOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(FixedFrames);
+BENCHMARK(BM_SdlGlAlternatingTextures)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(FixedFrames);
 
 }  // namespace

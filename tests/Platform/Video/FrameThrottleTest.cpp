@@ -71,6 +71,28 @@ TEST_F(FrameThrottleTest, NoFramesAheadWaitsForEachFrameAtOnce) {
     EXPECT_EQ(throttle.Pending(), 0);
 }
 
+TEST_F(FrameThrottleTest, AFenceEveryFewFramesStillHoldsTheDriverToItsFramesAhead) {
+    FrameThrottle throttle(4, 4);
+    throttle.SetFences(fences.Table());
+    for (int i = 0; i < 3; i++) throttle.FramePresented();
+    EXPECT_EQ(fences.made, 0);
+    throttle.FramePresented();  // the fourth frame is marked
+    EXPECT_EQ(fences.made, 1);
+    for (int i = 0; i < 3; i++) throttle.FramePresented();
+    EXPECT_TRUE(fences.waited.empty());
+    // The eighth: eight frames would be queued, so the fourth is waited for.
+    throttle.FramePresented();
+    EXPECT_EQ(fences.made, 2);
+    EXPECT_EQ(fences.waited, std::vector<int>{1});
+    EXPECT_EQ(throttle.Pending(), 1);
+    // After a reset the count starts again.
+    throttle.SetFences(fences.Table());
+    for (int i = 0; i < 3; i++) throttle.FramePresented();
+    EXPECT_EQ(fences.made, 2);
+    throttle.FramePresented();
+    EXPECT_EQ(fences.made, 3);
+}
+
 TEST_F(FrameThrottleTest, AFenceThatNeverSignalsIsGivenUpAndTheGameGoesOn) {
     fences.signals = false;
     FrameThrottle throttle(1);

@@ -68,8 +68,10 @@ void FrameThrottle::SetFences(const Fences& fences) {
 
 void FrameThrottle::FramePresented() {
     if (!IsOn()) return;
+    if (++m_unmarked < m_framesPerFence) return;
+    m_unmarked = 0;
     if (void* fence = m_fences.create()) m_pending.push_back(fence);
-    while (int(m_pending.size()) > m_framesAhead) {
+    while (int(m_pending.size()) * m_framesPerFence > m_framesAhead) {
         void* oldest = m_pending.front();
         m_pending.pop_front();
         // A frame that takes this long is not held to: the game must never hang on its driver.
@@ -83,6 +85,7 @@ void FrameThrottle::Reset() {
         for (void* fence : m_pending) m_fences.destroy(fence);
     }
     m_pending.clear();
+    m_unmarked = 0;
     m_fences = Fences();
 }
 

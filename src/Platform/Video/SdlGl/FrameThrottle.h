@@ -19,7 +19,11 @@ public:
         void (*destroy)(void* fence) = nullptr;
     };
 
-    explicit FrameThrottle(int framesAhead = 1) : m_framesAhead(framesAhead < 0 ? 0 : framesAhead) {}
+    // Marks the end of every framesPerFence-th frame: making a fence hands the driver all the work
+    // queued so far, and a software driver draws each such hand-over with all its threads and a
+    // join at its end, a cost paid per fence.
+    explicit FrameThrottle(int framesAhead = 1, int framesPerFence = 1)
+        : m_framesAhead(framesAhead < 0 ? 0 : framesAhead), m_framesPerFence(framesPerFence < 1 ? 1 : framesPerFence) {}
     ~FrameThrottle() { Reset(); }
     FrameThrottle(const FrameThrottle&) = delete;
     FrameThrottle& operator=(const FrameThrottle&) = delete;
@@ -30,16 +34,20 @@ public:
     void SetFences(const Fences& fences);
     bool IsOn() const { return m_fences.create && m_fences.wait && m_fences.destroy; }
 
-    // After a present: marks the end of that frame, then waits for frames too far behind.
+    // After a present: marks the end of that frame when its turn comes, then waits for marked
+    // frames further behind than framesAhead.
     void FramePresented();
     // Drops every fence, before the context goes; the throttle stays off until loaded again.
     void Reset();
 
+    // Marked frames not yet known to be finished.
     int Pending() const { return int(m_pending.size()); }
 
 private:
     Fences m_fences;
     int m_framesAhead;
+    int m_framesPerFence;
+    int m_unmarked = 0;  // frames presented since the last fence
     std::deque<void*> m_pending;
 };
 

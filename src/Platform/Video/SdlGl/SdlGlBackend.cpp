@@ -6,9 +6,12 @@
 #include <malloc.h>
 #endif
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include "Framework/Engine/hge.h"
@@ -16,6 +19,7 @@
 #include "Platform/Video/SdlGl/FrameThrottle.h"
 #include "Platform/Video/SdlGl/KeyMap.h"
 #include "Platform/Video/SdlGl/Letterbox.h"
+#include "Platform/Video/SdlGl/PresentPacer.h"
 
 static_assert(sizeof(hgeVertex) == 32, "the vertex arrays below assume the engine's 32-byte vertex");
 // Vertex colours are ARGB words; read as bytes they are B, G, R, A only on a little-endian machine.
@@ -79,6 +83,18 @@ void KeepFreedHeapForNextFrame() {
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
 }
+
+// Benchmarks draw as fast as the driver lets them: SKELLAN_UNPACED=1 leaves every present unpaced.
+bool UnpacedPresents() {
+    const char* v = std::getenv("SKELLAN_UNPACED");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void SleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
 GLenum GlBlendFactor(int factor) {
     switch (factor) {
@@ -212,6 +228,7 @@ private:
     void AddressTexture(uint32_t id, bool clamp);
     void MouseToLogical(int wx, int wy, float* x, float* y) const;
     void AppendKey(const SDL_KeyboardEvent& key, std::vector<BackendEvent>& out);
+    void StartPacing();
 
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
@@ -257,8 +274,12 @@ private:
     const char* m_arrayBase = nullptr;
     bool m_arraysSet = false;
     bool m_stage1Coords = false;
-    // Three frames ahead, as Direct3D lets a device run by default: more only holds memory.
-    FrameThrottle m_throttle{3};
+    // Four frames ahead and a fence every fourth frame (up to eight frames queued, tens of
+    // megabytes on a software driver): a fence at every frame made llvmpipe join its threads once
+    // a frame, which halved its sprite throughput on a busy machine.
+    FrameThrottle m_throttle{4, 4};
+    bool m_unpaced = false;
+    PresentPacer m_pacer{SteadySeconds, SleepSeconds};
 };
 
 bool SdlGlBackend::Open(const WindowConfig& config) {
@@ -294,7 +315,14 @@ bool SdlGlBackend::Open(const WindowConfig& config) {
     if (!CreateFramebuffer()) m_fbo = 0;
     m_direct = WindowIsFrame();
     SetFixedState();
-    SDL_GL_SetSwapInterval(0);  // the engine paces frames itself
+    // The engine draws unpaced; the present waits for the display (adaptive where offered: a late
+    // frame is shown at once rather than a whole refresh later).
+    m_unpaced = UnpacedPresents();
+    if (m_unpaced)
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+    StartPacing();
 
     PaintBlack();
     SDL_ShowWindow(m_window);
@@ -458,7 +486,17 @@ bool SdlGlBackend::SetWindowed(bool windowed) {
         SDL_SetWindowSize(m_window, m_width, m_height);
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    // Another mode may present differently: measure again.
+    StartPacing();
     return true;
+}
+
+void SdlGlBackend::StartPacing() {
+    SDL_DisplayMode mode;
+    int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+    double hz = 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) hz = mode.refresh_rate;
+    m_pacer.Start(hz, !m_unpaced);
 }
 
 SDL_Rect SdlGlBackend::DisplayBounds(int display) const {
@@ -593,6 +631,7 @@ void SdlGlBackend::EndScene() {
     }
     SDL_GL_SwapWindow(m_window);
     m_throttle.FramePresented();
+    m_pacer.FramePresented();
     BindTarget();
     ApplyScissor();
 }
