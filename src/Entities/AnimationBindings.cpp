@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/Animation.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ButtonExEntity.h"
 #include "Entities/ButtonListener.h"
@@ -20,11 +20,7 @@ using TessikFramework::CButtonListener;
 void ConstructButton(const luabind::argument& self, const std::string& up, const std::string& over,
                      const std::string& down, const std::string& message, CButtonListener* listener) {
     if (!CurrentEntityManager()) throw std::runtime_error("CButtonExEntity: no entity manager yet");
-    typedef boost::mpl::vector<void, const luabind::argument&, const std::string&, const std::string&,
-                               const std::string&, const std::string&, CButtonListener*>
-        Signature;
-    luabind::detail::construct<CButtonExEntity, CButtonExEntity*, Signature>()(self, up, over, down, message,
-                                                                               listener);
+    ScriptTracking::ConstructForProgram<CButtonExEntity>(self, up, over, down, message, listener);
 }
 
 CButtonExEntity* ScriptCreateButton(hgeSprite* up, hgeSprite* over, hgeSprite* down, const std::string& message,

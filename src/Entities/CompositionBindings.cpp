@@ -1,7 +1,7 @@
 // The script classes "CRenderClipper" and "CompositionElement" and "CreateCompositionElement".
 // An element belongs to the sequence it is added to, so the script's value only refers to it and
 // the garbage collector never deletes one.
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/Animation.h"
 #include "Entities/CompositionElement.h"

@@ -1,7 +1,7 @@
 // The script class "CompositionSequence" and "CreateCompositionSequence", and the end action's
 // call into the scripts. The script's value only refers to the sequence: once attached, the
 // entity manager owns it.
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/CompositionSequence.h"
 #include "Entities/ScriptClassCheck.h"

@@ -2,7 +2,7 @@
 // through "GetGameApp" and never make or delete one).
 #include <string>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 extern "C" {
 #include <lua.h>

@@ -2,7 +2,7 @@
 #include <typeinfo>
 
 #include <luabind/detail/class_registry.hpp>
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Base/GameManager/AnimationFunctions.h"
 #include "Base/GameManager/GameManager.h"

@@ -58,6 +58,7 @@ void GameManager::Init() {
         m_bound = true;
         try {
             RegisterGameManagerBindings(L);
+            ScriptTracking::GuardScriptClasses(L);
         } catch (const std::exception& e) {
             host->ReportErrorMessage(std::string("RegisterGameManagerBindings: ") + e.what());
         }

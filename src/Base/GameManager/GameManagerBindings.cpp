@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 #include <luabind/operator.hpp>
 
 #include "Base/GameManager/AnimationFunctions.h"

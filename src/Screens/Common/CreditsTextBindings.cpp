@@ -1,6 +1,6 @@
 // The script class "CreditsText" (no constructor: the entity manager owns every credits text) and
 // the function "CreateCreditsText".
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ScriptClassCheck.h"
 #include "Framework/Engine/hgeAnimation.h"

@@ -2,7 +2,7 @@
 // from the screens and hold plain references.
 #include <stdexcept>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ParticleSystemEntity.h"
 #include "Entities/ScriptClassCheck.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ScriptClassCheck.h"
 #include "Extended/Timer/Timer.h"
@@ -37,8 +37,7 @@ CGameObject* FindObjectByPos(PlayField& field, const hgeVector& point) { return 
 // manager there would be no owner at all.
 void Construct(const luabind::argument& self, LevelScreen* level) {
     if (!CurrentEntityManager()) throw std::runtime_error("PlayField: no entity manager yet");
-    luabind::detail::construct<PlayField, PlayField*, boost::mpl::vector3<void, const luabind::argument&, LevelScreen*>>()(
-        self, level);
+    ScriptTracking::ConstructForProgram<PlayField>(self, level);
 }
 
 void Go(PlayField& field) { field.Go(); }
