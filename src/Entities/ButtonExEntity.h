@@ -49,7 +49,9 @@ public:
     // Relative to the screen position; the hit rectangle follows at the next move.
     void SetRect(float x, float y, float width, float height);
     const hgeRect& GetRect() const { return m_rect; }
-    CTextEntity* GetCaption() const { return m_caption; }
+    // The caption lives in the entity tree, where a script may destroy it: null once it is gone.
+    CTextEntity* GetCaption() const { return m_caption.Get(); }
+    bool IsCaptionGone() const { return m_caption.IsGone(); }
     void SetHotKey(int keyCode) { m_hotKey = keyCode; }
     int GetHotKey() const { return m_hotKey; }
     bool IsEnabled() const { return m_enabled; }
@@ -76,7 +78,7 @@ private:
     bool MaySend() const;
 
     TessikFramework::CButtonListener* m_listener = nullptr;
-    CTextEntity* m_caption = nullptr;
+    ScriptTracking::CWeakTracked<CTextEntity> m_caption;
     hgeSprite* m_upSprite = nullptr;
     hgeSprite* m_overSprite = nullptr;
     hgeSprite* m_downSprite = nullptr;

@@ -22,6 +22,13 @@ public:
 
     uint64_t GetScriptSerial() const { return m_scriptSerial; }
 
+    // Made for a script and not yet handed to an owner of the program: the script value that
+    // the factory answered frees it when the collector takes that value.
+    bool IsScriptOwned() const { return m_scriptOwned; }
+    void SetScriptOwned() { m_scriptOwned = true; }
+    // An owner of the program (the entity manager, a sequence, a scene object) takes it over.
+    void TakeFromScript() { m_scriptOwned = false; }
+
     // Whether the object listed at that address is still the one that had the serial. Never
     // follows the pointer.
     static bool IsLive(const CScriptTracked* object, uint64_t serial) {
@@ -45,6 +52,26 @@ private:
     }
 
     uint64_t m_scriptSerial;
+    bool m_scriptOwned = false;
+};
+
+// A link from one of the program's objects to another with a shorter life: null once that one
+// is gone, however its address is used again.
+template <class T>
+class CWeakTracked {
+public:
+    CWeakTracked() = default;
+    explicit CWeakTracked(T* object)
+        : m_object(object), m_mark(object), m_serial(object ? m_mark->GetScriptSerial() : 0) {}
+
+    T* Get() const { return m_object && CScriptTracked::IsLive(m_mark, m_serial) ? m_object : nullptr; }
+    // It named an object, and that one has been deleted.
+    bool IsGone() const { return m_object && !CScriptTracked::IsLive(m_mark, m_serial); }
+
+private:
+    T* m_object = nullptr;
+    const CScriptTracked* m_mark = nullptr;
+    uint64_t m_serial = 0;
 };
 
 template <class T>

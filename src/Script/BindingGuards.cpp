@@ -108,8 +108,13 @@ void PushWrapper(lua_State* L, int function, lua_CFunction wrapper, const std::s
     lua_pushcclosure(L, wrapper, 3);
 }
 
-void GuardClassTable(lua_State* L, const class_rep* cls) {
-    cls->get_table(L);
+// The class table (what instances see) and the default table (what the class value sees) each
+// hold an "__init".
+void GuardClassTable(lua_State* L, const class_rep* cls, bool defaults) {
+    if (defaults)
+        cls->get_default_table(L);
+    else
+        cls->get_table(L);
     const int table = lua_gettop(L);
     // Keys are collected first: the table is not changed while it is walked.
     std::vector<std::pair<std::string, bool>> wrap;  // name, constructor
@@ -120,7 +125,7 @@ void GuardClassTable(lua_State* L, const class_rep* cls) {
             const std::string key = lua_tostring(L, -2);
             if (key == "__init")
                 wrap.emplace_back(key, true);
-            else if (key.compare(0, 2, "__") != 0 && TakesPointerFirst(L, lua_gettop(L), key))
+            else if (!defaults && key.compare(0, 2, "__") != 0 && TakesPointerFirst(L, lua_gettop(L), key))
                 wrap.emplace_back(key, false);
         }
         lua_pop(L, 1);
@@ -161,7 +166,10 @@ void GuardScriptClasses(lua_State* L) {
     }
     luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(L);
     if (!registry) return;
-    for (const auto& entry : registry->get_classes()) GuardClassTable(L, entry.second);
+    for (const auto& entry : registry->get_classes()) {
+        GuardClassTable(L, entry.second, false);
+        GuardClassTable(L, entry.second, true);
+    }
 }
 
 }  // namespace ScriptTracking

@@ -41,14 +41,21 @@ class TrackedHolder : public luabind::detail::instance_holder {
 public:
     typedef typename std::remove_cv<T>::type Bare;
 
-    TrackedHolder(T* pointer, luabind::detail::class_id dynamicId, void* dynamicPointer, const char* className)
+    TrackedHolder(T* pointer, luabind::detail::class_id dynamicId, void* dynamicPointer, const char* className,
+                  bool owning = false)
         : luabind::detail::instance_holder(std::is_const<T>::value),
           m_pointer(pointer),
           m_mark(pointer),
           m_serial(m_mark->GetScriptSerial()),
           m_dynamicId(dynamicId),
           m_dynamicPointer(dynamicPointer),
-          m_className(className) {}
+          m_className(className),
+          m_owning(owning) {}
+
+    // The value a factory answered frees what no owner of the program has taken over.
+    ~TrackedHolder() override {
+        if (m_owning && IsLive() && m_mark->IsScriptOwned()) delete m_pointer;
+    }
 
     std::pair<void*, int> get(const luabind::detail::cast_graph& casts,
                               luabind::detail::class_id target) const override {
@@ -71,29 +78,64 @@ private:
     luabind::detail::class_id m_dynamicId;
     void* m_dynamicPointer;
     const char* m_className;  // the class's registration keeps the text for the state's life
+    bool m_owning;
 };
 
-// Makes the script value of a live object; a pointer to none (null, or an object deleted
-// meanwhile, which is never followed) becomes nil.
+// The class a value of static type T is made with: the most derived one registered.
 template <class T>
-void PushTracked(lua_State* L, T* pointer) {
+luabind::detail::class_rep* ScriptClassOf(lua_State* L, luabind::detail::class_id dynamicId) {
     using namespace luabind::detail;
-    if (!pointer || !CScriptTracked::IsListed(pointer)) {
-        lua_pushnil(L);
-        return;
-    }
-    const std::pair<class_id, void*> dynamic = get_dynamic_class(L, pointer);
     lua_rawgetp(L, LUA_REGISTRYINDEX, &class_map_tag);
     const class_map& classes = *static_cast<const class_map*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
-    class_rep* cls = classes.get(dynamic.first);
+    class_rep* cls = dynamicId == unknown_class ? nullptr : classes.get(dynamicId);
     if (!cls) cls = classes.get(registered_class<typename std::remove_cv<T>::type>::id);
     if (!cls) throw std::runtime_error("Trying to use unregistered class");
+    return cls;
+}
 
+// Makes the script value of a live object; null becomes nil. A pointer to an object deleted
+// meanwhile (never followed) is the script's error, as its use would be.
+template <class T>
+void PushTracked(lua_State* L, T* pointer, bool owning = false) {
+    using namespace luabind::detail;
+    if (!pointer) {
+        lua_pushnil(L);
+        return;
+    }
+    if (!CScriptTracked::IsListed(pointer)) throw ScriptObjectDestroyed(ScriptClassOf<T>(L, unknown_class)->name());
+    const std::pair<class_id, void*> dynamic = get_dynamic_class(L, pointer);
+    class_rep* cls = ScriptClassOf<T>(L, dynamic.first);
     object_rep* instance = push_new_instance(L, cls);
     typedef TrackedHolder<T> Holder;
     void* storage = instance->allocate(sizeof(Holder));
-    instance->set_instance(new (storage) Holder(pointer, dynamic.first, dynamic.second, cls->name()));
+    instance->set_instance(new (storage) Holder(pointer, dynamic.first, dynamic.second, cls->name(), owning));
+}
+
+// What a factory makes for a script: the collector frees it unless an owner of the program takes
+// it over first (CScriptTracked::TakeFromScript).
+template <class T>
+luabind::object GiveToScript(lua_State* L, T* object) {
+    if (!object) return luabind::object();
+    object->SetScriptOwned();
+    try {
+        PushTracked(L, object, true);
+    } catch (...) {
+        delete object;
+        throw;
+    }
+    luabind::object value(luabind::from_stack(L, -1));
+    lua_pop(L, 1);
+    return value;
+}
+
+// For a function that keeps what a script hands it without ever freeing it (a button's sprites,
+// a particle system's sprite, a credits logo): one the collector owns is kept for good instead,
+// so the keeper never draws a freed one.
+template <class T>
+T* KeptByProgram(T* object) {
+    if (object) object->TakeFromScript();
+    return object;
 }
 
 // Runs luabind's constructor for a class whose objects the program owns once made (the entity
