@@ -199,7 +199,7 @@ TEST_F(DestroyedObjectTest, AValueStaysDestroyedWhenItsAddressIsReused) {
     ASSERT_TRUE(link.IsGone());
     // New entities of the same size: in an optimised build one lands on the old address (under
     // the sanitizer's allocator none may).
-    for (int i = 0; i < 200; ++i) engine.Add(new CEntity);
+    NoError("for i = 1, 200 do CreateAutoRegisterEntity() end");
     Frames();
     const std::string error = OneError("obj:SetX(3)");
     EXPECT_NE(error.find("was destroyed"), std::string::npos) << error;
