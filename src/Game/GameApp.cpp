@@ -22,7 +22,6 @@
 #include "Screens/Common/ScreenEx.h"
 #include "Screens/Common/ScriptedScreen.h"
 #include "Screens/LoadScreen/LoadScreen.h"
-#include "Script/Registrations.h"
 #include "Script/ScriptCall.h"
 
 namespace {
@@ -106,7 +105,6 @@ bool GameApp::Init() {
     if (lua_State* L = host->GetState()) {
         try {
             RegisterGameApp(L);
-            ScriptTracking::GuardScriptClasses(L);
         } catch (const std::exception& e) {
             host->ReportErrorMessage(std::string("RegisterGameApp: ") + e.what());
         }

@@ -17,6 +17,7 @@
 
 #include "Base/GameManager/GameManager.h"
 #include "Entities/Animation.h"
+#include "Framework/Engine/hgeAnimation.h"
 #include "Entities/ButtonListener.h"
 #include "Entities/CompositionSequence.h"
 #include "Entities/EntityOwner.h"
@@ -380,6 +381,9 @@ TEST_F(DestroyedObjectTest, ConstructorsRunThroughTheirClassOnly) {
     OneError("obj.__init(obj)");
     OneError("AnimEntity.__init(kept)");
     OneError("LevelScreen.__init(holder, 'Scene.lua')");
+    // Value classes too, through the class value.
+    OneError("vector_string.__init(nil)");
+    OneError("Vector.__init(1, 2, 3)");
     NoError("holder:SetX(2) assert(holder:GetX() == 2) kept:GetErrorId()");
     // The class calls stay as they are.
     NoError("local a = AnimEntity() local t = CTextEntity('NoFont', nil) local e = XMLElement('e') "
@@ -403,6 +407,8 @@ TEST_F(DestroyedObjectTest, WhatFactoriesMakeIsTheCollectorsUntilAnOwnerTakesIt)
     std::vector<CWeakTracked<ScriptTracking::CScriptTracked>> dropped;
     const int entities = TessikFramework::CCountBase::GetCount();
     const std::pair<const char*, bool> factories[] = {{"CreateAnimationByTextureName('img.png')", true},
+                                                      {"CreateAnimation('img.png', 0, 0, 2, 2, 1, 0)", true},
+                                                      {"CreateAnimationByPath('img.png')", true},
                                                       {"CreateCompositionElement('img.png')", false},
                                                       {"CreateCompositionSequence()", false}};
     for (const auto& factory : factories) {
@@ -410,25 +416,27 @@ TEST_F(DestroyedObjectTest, WhatFactoriesMakeIsTheCollectorsUntilAnOwnerTakesIt)
             NoError(std::string("obj = ") + factory.first);
             const luabind::object value = luabind::globals(L)["obj"];
             if (factory.second)
-                dropped.emplace_back(luabind::object_cast<CAnimation*>(value));
+                dropped.emplace_back(luabind::object_cast<hgeAnimation*>(value));
             else
                 dropped.emplace_back(luabind::object_cast<CEntity*>(value));
         }
     }
-    ASSERT_EQ(dropped.size(), 150u);
+    ASSERT_EQ(dropped.size(), 250u);
     NoError("obj = nil");
     lua_gc(L, LUA_GCCOLLECT, 0);
     for (const auto& link : dropped) EXPECT_TRUE(link.IsGone());
     EXPECT_EQ(TessikFramework::CCountBase::GetCount(), entities);
 
-    // Taken over: a scene object's animation, a sequence's element, an attached sequence.
+    // Taken over: scene objects' animations, a sequence's element, an attached sequence.
     NoError("holder = load_screen('Q.lua') "
             "local o = holder:CreateObject('o', CreateAnimationByTextureName('img.png'), 0, 0, 1, 0, 1, 1) "
+            "holder:CreateObject('n', CreateAnimation('img.png', 0, 0, 2, 2, 1, 0), 0, 0, 1, 0, 1, 1) "
             "local s = CreateCompositionSequence() local e = CreateCompositionElement('img.png') e:SetName('e') "
             "s:SetName('s') s:AddElement(e) s:AttachTo(holder)");
     lua_gc(L, LUA_GCCOLLECT, 0);
     Frames();
-    NoError("assert(holder:GetObject('o'):GetAnimation():GetFrames() == 1)");
+    NoError("assert(holder:GetObject('o'):GetAnimation():GetFrames() == 1) "
+            "assert(holder:GetObject('n'):GetAnimation():GetWidth() == 2)");
     CEntity* sequence = nullptr;
     for (CEntity* child : luabind::object_cast<CEntity*>(luabind::globals(L)["holder"])->GetChildren())
         if (child->GetName() == "s") sequence = child;

@@ -58,7 +58,6 @@ void GameManager::Init() {
         m_bound = true;
         try {
             RegisterGameManagerBindings(L);
-            ScriptTracking::GuardScriptClasses(L);
         } catch (const std::exception& e) {
             host->ReportErrorMessage(std::string("RegisterGameManagerBindings: ") + e.what());
         }
@@ -134,6 +133,11 @@ int GameManager::GetTextureUseCount(const std::string& baseName) const {
 std::string GameManager::GetAnimationTextureName(const hgeAnimation* animation) {
     const CNamedTextureAnimation* named = dynamic_cast<const CNamedTextureAnimation*>(animation);
     return named ? named->GetTextureName() : std::string();
+}
+
+CNamedTextureAnimation::~CNamedTextureAnimation() {
+    if (!IsScriptOwned()) return;
+    if (GameManager* manager = GameManager::GetExisting()) manager->ReleaseTexture(GetTexture());
 }
 
 hgeAnimation* CreateAnimation(const std::string& fileName, float x, float y, float w, float h, int frames,

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Script/TrackedHolder.h"
+
+#include "Script/Registrations.h"
 #include <luabind/operator.hpp>
 
 #include "Base/GameManager/AnimationFunctions.h"
@@ -206,4 +208,5 @@ void RegisterGameManagerBindings(lua_State* L) {
         def("GetEngine", &GetEngineObject)
     ];
     RegisterAnimationFunctions(L);
+    ScriptTracking::GuardScriptClasses(L);
 }
