@@ -32,6 +32,9 @@
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Script/Console.h"
 #include "Script/Profiler.h"
+#include "Script/Registrations.h"
+#include "Script/ScriptAllocator.h"
+#include "Script/ScriptCall.h"
 #include "Support/EntityProbe.h"
 #include "Support/GameScriptTest.h"
 #include "Support/NullEngine.h"
@@ -58,7 +61,7 @@ const char* const kCallbacks[] = {
     "PanelOnCigarClicked", "PanelOnSceneLoad", "ToolFail", "CanSilhouetteBeShown", "KeptCallback", "X",
 };
 
-class DestroyedObjectTest : public TestSupport::GameScriptTest {
+class TrackedHolderTest : public TestSupport::GameScriptTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(GameScriptTest::SetUp());
@@ -148,7 +151,7 @@ private:
 };
 
 // The reproducers: each use came two frames after the object was deleted and read freed memory.
-TEST_F(DestroyedObjectTest, UsesOfDeletedObjectsAreOneScriptErrorEach) {
+TEST_F(TrackedHolderTest, UsesOfDeletedObjectsAreOneScriptErrorEach) {
     struct Case {
         const char* make;
         const char* use;
@@ -191,7 +194,7 @@ TEST_F(DestroyedObjectTest, UsesOfDeletedObjectsAreOneScriptErrorEach) {
 }
 
 // The address of a deleted object is soon another object's: the old value stays dead.
-TEST_F(DestroyedObjectTest, AValueStaysDestroyedWhenItsAddressIsReused) {
+TEST_F(TrackedHolderTest, AValueStaysDestroyedWhenItsAddressIsReused) {
     NoError("obj = CreateAutoRegisterEntity()");
     Frames();
     const CWeakTracked<CEntity> link(luabind::object_cast<CEntity*>(luabind::globals(L)["obj"]));
@@ -209,7 +212,7 @@ TEST_F(DestroyedObjectTest, AValueStaysDestroyedWhenItsAddressIsReused) {
 
 // Equality and text do not touch the object: a destroyed value equals itself and reads as
 // destroyed; a comparison is no error.
-TEST_F(DestroyedObjectTest, DestroyedValuesCompareAndPrintWithoutError) {
+TEST_F(TrackedHolderTest, DestroyedValuesCompareAndPrintWithoutError) {
     NoError("obj = CreateAutoRegisterEntity() holder = CreateAutoRegisterEntity() obj:Destroy()");
     Frames();
     EXPECT_EQ(Eval("obj == obj"), "true");
@@ -335,7 +338,7 @@ const std::map<std::string, Exemption>& Exemptions() {
 
 // Every registered class: one the program may delete has a maker, and each use after the
 // deletion is one script error; a class added later without either fails here.
-TEST_F(DestroyedObjectTest, EveryClassWhoseObjectsTheProgramDeletesReportsTheirUse) {
+TEST_F(TrackedHolderTest, EveryClassWhoseObjectsTheProgramDeletesReportsTheirUse) {
     lua_pushcfunction(L, [](lua_State* state) -> int {
         auto* sprite = new TessikFramework::CSpriteEntity;
         if (EntityManager* manager = CurrentEntityManager()) manager->AddEntity(sprite);
@@ -344,17 +347,28 @@ TEST_F(DestroyedObjectTest, EveryClassWhoseObjectsTheProgramDeletesReportsTheirU
     });
     lua_setglobal(L, "MakeSpriteEntity");
 
-    luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(L);
-    ASSERT_NE(registry, nullptr);
-    std::vector<std::string> names;
-    for (const auto& entry : registry->get_classes()) names.push_back(entry.second->name());
-    ASSERT_GT(names.size(), 30u);
-    for (const std::string& name : names) {
+    // The program's classes: every registration on a state of their own (the host's state may
+    // hold the classes of other tests of this program too).
+    std::map<std::string, luabind::type_id> classes;
+    {
+        lua_State* fresh = NewScriptState();
+        ASSERT_NE(fresh, nullptr);
+        size_t size = 0;
+        const ScriptRegistration* rows = GetScriptRegistrations(size);
+        for (size_t i = 0; i < size; ++i) rows[i].run(fresh);
+        RegisterGameManagerBindings(fresh);
+        RegisterGameApp(fresh);
+        for (const auto& entry : luabind::detail::class_registry::get_registry(fresh)->get_classes())
+            classes[entry.second->name()] = entry.first;
+        lua_close(fresh);
+    }
+    ASSERT_GT(classes.size(), 30u);
+    for (const auto& program : classes) {
+        const std::string& name = program.first;
         SCOPED_TRACE(name);
         const auto exemption = Exemptions().find(name);
         if (exemption != Exemptions().end()) {
-            const luabind::detail::class_rep* named = registry->find_class(luabind::type_id(*exemption->second.type));
-            EXPECT_TRUE(named && named->name() == name) << name << " is not the class its exemption names";
+            EXPECT_TRUE(program.second == luabind::type_id(*exemption->second.type)) << name << " is not the class its exemption names";
             continue;
         }
         const auto maker = Makers().find(name);
@@ -371,7 +385,7 @@ TEST_F(DestroyedObjectTest, EveryClassWhoseObjectsTheProgramDeletesReportsTheirU
     lua_setglobal(L, "MakeSpriteEntity");
 }
 
-TEST_F(DestroyedObjectTest, ConstructorsRunThroughTheirClassOnly) {
+TEST_F(TrackedHolderTest, ConstructorsRunThroughTheirClassOnly) {
     NoError("obj = AnimEntity() holder = CreateAutoRegisterEntity() kept = XMLDocument('x.xml')");
     const std::string fromNumber = OneError("AnimEntity().__init(1)");
     EXPECT_NE(fromNumber.find("AnimEntity.__init: a constructor runs through its class only"), std::string::npos)
@@ -390,7 +404,7 @@ TEST_F(DestroyedObjectTest, ConstructorsRunThroughTheirClassOnly) {
             "local k = Task('k') local f = AnimationEffector() a:SetX(1) e:GetName() k:GetTextSingular()");
 }
 
-TEST_F(DestroyedObjectTest, ANilSelfIsAScriptError) {
+TEST_F(TrackedHolderTest, ANilSelfIsAScriptError) {
     NoError("obj = XMLElement('a')");
     const std::string error = OneError("obj.AddElement(nil, XMLElement('b'))");
     EXPECT_NE(error.find("XMLElement.AddElement: called without its object (nil self)"), std::string::npos) << error;
@@ -402,7 +416,7 @@ TEST_F(DestroyedObjectTest, ANilSelfIsAScriptError) {
 
 // What a factory makes for a script and no owner took over is the collector's: dropped, it is
 // freed. Taken over by an owner of the program, it lives on without the script.
-TEST_F(DestroyedObjectTest, WhatFactoriesMakeIsTheCollectorsUntilAnOwnerTakesIt) {
+TEST_F(TrackedHolderTest, WhatFactoriesMakeIsTheCollectorsUntilAnOwnerTakesIt) {
     NoError("kept = {}");
     std::vector<CWeakTracked<ScriptTracking::CScriptTracked>> dropped;
     const int entities = TessikFramework::CCountBase::GetCount();
@@ -447,7 +461,7 @@ TEST_F(DestroyedObjectTest, WhatFactoriesMakeIsTheCollectorsUntilAnOwnerTakesIt)
 
 // A script-built animation entity is the collector's even inside a managed tree: collected, it
 // leaves the tree, its children become roots and the frames go on.
-TEST_F(DestroyedObjectTest, ACollectedAnimationEntityLeavesItsTreeSafely) {
+TEST_F(TrackedHolderTest, ACollectedAnimationEntityLeavesItsTreeSafely) {
     NoError("holder = CreateAutoRegisterEntity() obj = AnimEntity() obj:AttachTo(holder) "
             "kept = CreateAutoRegisterEntity() kept:AttachTo(obj)");
     Frames();
