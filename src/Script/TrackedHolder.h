@@ -9,9 +9,15 @@
 // binding library turns the throw into the script error "the <class> object was destroyed", with
 // the script's position in front.
 //
+// A class is covered by being based on CScriptTracked, not by anything in its binding: the screens,
+// the level, its play field, panel and task list, effectors and composition elements are entities;
+// Timer, hgeSprite (so every animation) and hgeParticleSystem derive from it themselves.
 // The binding library's own plain pointer path does not compile for these classes (see
 // ScriptTracked.h), so a binding file that hands one out without this header fails to build.
 // Include it in every binding file, in place of luabind/luabind.hpp.
+//
+// A factory's result may be handed over with GiveToScript: that value frees the object when the
+// collector takes it, unless an owner of the program took the object over first.
 #pragma once
 
 #include <stdexcept>
