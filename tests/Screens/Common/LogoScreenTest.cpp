@@ -14,6 +14,7 @@
 #include "Framework/CEngine.h"
 #include "Framework/Engine/hgeResourceManager.h"
 #include "Framework/Engine/hgeSprite.h"
+#include "Framework/ScriptTracked.h"
 #include "Framework/GameLog.h"
 #include "Support/EntityFixtures.h"
 #include "Support/NullEngine.h"
@@ -93,7 +94,11 @@ protected:
         return -1;
     }
 
-    bool Listed(const TessikFramework::CEntity* entity) {
+    // Whether the manager still holds the entity the link names; one deleted is never compared,
+    // as a new entity may have its address.
+    bool Listed(const ScriptTracking::CWeakTracked<TessikFramework::CEntity>& link) {
+        const TessikFramework::CEntity* entity = link.Get();
+        if (!entity) return false;
         const auto& all = engine.Manager().GetEntities();
         const auto& pending = engine.Manager().GetPending();
         return std::find(all.begin(), all.end(), entity) != all.end() ||
@@ -189,13 +194,14 @@ TEST_F(LogoScreenTest, WithoutInputTheNextScreenOpensOnceAfterMoreThanThreeSecon
         SCOPED_TRACE(c.dt);
         EndScreen::Built().clear();
         LastLogo* logo = new LastLogo("DalmorLogo");
+        const ScriptTracking::CWeakTracked<TessikFramework::CEntity> logoLink(logo);
         Adopt();
         EXPECT_EQ(FramesUntilSwitch(100, c.dt), c.switchFrame);
         EXPECT_FLOAT_EQ(logo->GetElapsed(), c.dt * c.switchFrame);
         EXPECT_TRUE(logo->IsFadingOut());
         // It fades out below the new screen and is then gone; nothing more opens.
         Frames(static_cast<int>(1.0f / c.dt) + 2, c.dt);
-        EXPECT_FALSE(Listed(logo));
+        EXPECT_FALSE(Listed(logoLink));
         EXPECT_EQ(EndScreen::Built(), std::vector<std::string>{"Skellan2Logo"});
         GameManager::GetInstance()->GetCurrentScreen()->Destroy();
         Frames(1);
@@ -211,6 +217,7 @@ TEST_F(LogoScreenTest, WithoutInputTheNextScreenOpensOnceAfterMoreThanThreeSecon
 
 TEST_F(LogoScreenTest, AKeyOpensTheNextScreenAtOnceAndAKeyDuringTheFadeOutNothingMore) {
     LastLogo* logo = new LastLogo("VantorLogo");
+    const ScriptTracking::CWeakTracked<TessikFramework::CEntity> logoLink(logo);
     Adopt();
     Frames(9);
     EXPECT_TRUE(EndScreen::Built().empty());
@@ -225,12 +232,13 @@ TEST_F(LogoScreenTest, AKeyOpensTheNextScreenAtOnceAndAKeyDuringTheFadeOutNothin
     Frames(2);
     EXPECT_EQ(EndScreen::Built().size(), 1u);
     Frames(60);
-    EXPECT_FALSE(Listed(logo));
+    EXPECT_FALSE(Listed(logoLink));
     EXPECT_EQ(EndScreen::Built().size(), 1u);
 }
 
 TEST_F(LogoScreenTest, TheChainShowsTheThreeLogosInOrderThenTheScreenAfterThem) {
     CLogoChain<EndScreen>* first = new CLogoChain<EndScreen>(LogoChain::ScreenName(0));
+    const ScriptTracking::CWeakTracked<TessikFramework::CEntity> firstLink(first);
     first->SetLayer(1.0f);
     Adopt();
     std::vector<std::string> shown{CurrentName()};
@@ -240,7 +248,7 @@ TEST_F(LogoScreenTest, TheChainShowsTheThreeLogosInOrderThenTheScreenAfterThem) 
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"VantorLogo", "DistrLogo", "DalmorLogo", "Skellan2Logo"}));
     EXPECT_EQ(EndScreen::Built().size(), 1u);
-    EXPECT_FALSE(Listed(first));
+    EXPECT_FALSE(Listed(firstLink));
 
     // A key skips one logo at a time: the new logo is not updated in the frame that built it.
     EndScreen::Built().clear();
