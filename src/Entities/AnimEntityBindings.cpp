@@ -3,7 +3,7 @@
 // script a plain reference to an entity that the entity manager owns.
 #include <typeinfo>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/AnimExEntity.h"
 #include "Entities/ScriptClassCheck.h"

@@ -1,11 +1,11 @@
 // The script face of the engine's sprites and animations: "spr", "Animation" and "CAnimation".
-// Every animation a script reaches this way belongs to the program (an entity, a scene object, a
-// composition element): the classes have no constructor and nothing here hands one to the
-// garbage collector.
+// The classes have no constructor. An animation a script reaches through an object belongs to that
+// object; one from "CreateAnimationByTextureName" is the garbage collector's until a scene object
+// takes it over.
 #include <stdexcept>
 #include <string>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/Animation.h"
 
@@ -51,6 +51,11 @@ void ChangeTextureRect(hgeAnimation& animation, float dx, float dy) {
                                         height, true);
 }
 
+// The collector's until a scene object takes it over.
+luabind::object ScriptCreateAnimationByTextureName(lua_State* L, const std::string& name) {
+    return ScriptTracking::GiveToScript(L, CreateAnimationByTextureName(name));
+}
+
 }  // namespace
 
 void RegisterAnimationBindings(lua_State* L) {
@@ -86,6 +91,6 @@ void RegisterAnimationBindings(lua_State* L) {
             .def("ChangeTextureRect", &ChangeTextureRect),
         class_<CAnimation, hgeAnimation>("CAnimation"),
         // A name that cannot be loaded throws: the binding turns that into the script's error.
-        def("CreateAnimationByTextureName", &CreateAnimationByTextureName)
+        def("CreateAnimationByTextureName", &ScriptCreateAnimationByTextureName)
     ];
 }

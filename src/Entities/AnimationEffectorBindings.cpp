@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/EntityOwner.h"
 #include "Entities/AnimationEffectorEx.h"
@@ -34,8 +34,7 @@ bool HaveEntityManager() { return CurrentEntityManager() != nullptr; }
 // since the entity manager owns the effector. Without a manager there would be no owner at all.
 void ConstructAutoRegistered(const luabind::argument& self) {
     if (!HaveEntityManager()) throw std::runtime_error("AutoRegAnimationEffector: no entity manager yet");
-    typedef CAutoRegisterAnimationEffector Effector;
-    luabind::detail::construct<Effector, Effector*, boost::mpl::vector2<void, const luabind::argument&>>()(self);
+    ScriptTracking::ConstructForProgram<CAutoRegisterAnimationEffector>(self);
 }
 
 CAutoRegisterAnimationEffector* ScriptCreateAnimationEffector() {

@@ -88,11 +88,12 @@ void CButtonExEntity::Init(hgeSprite* up, hgeSprite* over, hgeSprite* down, cons
         GetGameLog()->Warning("CButtonExEntity \"" + message + "\": there is no entity manager yet");
         return;
     }
-    m_caption = new CTextEntity("", nullptr);
-    m_caption->AttachTo(this);
-    m_caption->SetXY(0, 0);
-    m_caption->SetZ(1);
-    manager->AddEntity(m_caption);
+    CTextEntity* caption = new CTextEntity("", nullptr);
+    m_caption = ScriptTracking::CWeakTracked<CTextEntity>(caption);
+    caption->AttachTo(this);
+    caption->SetXY(0, 0);
+    caption->SetZ(1);
+    manager->AddEntity(caption);
     manager->AddEntity(this);
 }
 
@@ -124,9 +125,10 @@ void CButtonExEntity::ReadElement(XMLDocument::XMLElement* element) {
         } else if (child->GetName() == "caption") {
             EntityManager* manager = GetEntityManager();
             if (!manager) continue;
-            m_caption = new CTextEntity(child, nullptr);
-            m_caption->AttachTo(this);
-            manager->AddEntity(m_caption);
+            CTextEntity* caption = new CTextEntity(child, nullptr);
+            m_caption = ScriptTracking::CWeakTracked<CTextEntity>(caption);
+            caption->AttachTo(this);
+            manager->AddEntity(caption);
         }
     }
 }

@@ -46,7 +46,9 @@ public:
     // Relative to the screen position; the hit rectangle follows at the next move.
     void SetRect(float x, float y, float width, float height);
     const hgeRect& GetRect() const { return m_rect; }
-    CTextEntity* GetCaption() const { return m_caption; }
+    // The caption lives in the entity tree, where a script may destroy it: null once it is gone.
+    CTextEntity* GetCaption() const { return m_caption.Get(); }
+    bool IsCaptionGone() const { return m_caption.IsGone(); }
     void SetHotKey(int keyCode) { m_hotKey = keyCode; }
     int GetHotKey() const { return m_hotKey; }
     bool IsEnabled() const { return m_enabled; }
@@ -76,7 +78,7 @@ private:
     // attached it to, an animation of a scene object): the links are cleared then, and a button
     // without its listener sends nothing, one without its three sprites draws nothing.
     TessikFramework::CLifeLink<TessikFramework::CButtonListener> m_listener;
-    CTextEntity* m_caption = nullptr;
+    ScriptTracking::CWeakTracked<CTextEntity> m_caption;
     TessikFramework::CLifeLink<hgeSprite> m_upSprite;
     TessikFramework::CLifeLink<hgeSprite> m_overSprite;
     TessikFramework::CLifeLink<hgeSprite> m_downSprite;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ButtonExEntity.h"
 #include "Entities/ButtonListener.h"
@@ -20,18 +20,22 @@ using TessikFramework::CButtonListener;
 void ConstructButton(const luabind::argument& self, const std::string& up, const std::string& over,
                      const std::string& down, const std::string& message, CButtonListener* listener) {
     if (!CurrentEntityManager()) throw std::runtime_error("CButtonExEntity: no entity manager yet");
-    typedef boost::mpl::vector<void, const luabind::argument&, const std::string&, const std::string&,
-                               const std::string&, const std::string&, CButtonListener*>
-        Signature;
-    luabind::detail::construct<CButtonExEntity, CButtonExEntity*, Signature>()(self, up, over, down, message,
-                                                                               listener);
+    ScriptTracking::ConstructForProgram<CButtonExEntity>(self, up, over, down, message, listener);
 }
 
 CButtonExEntity* ScriptCreateButton(hgeSprite* up, hgeSprite* over, hgeSprite* down, const std::string& message,
                                     CButtonListener* listener) {
-    CButtonExEntity* button = CreateButton(up, over, down, message, listener);
+    // The button keeps its sprites without freeing them.
+    CButtonExEntity* button = CreateButton(ScriptTracking::KeptByProgram(up), ScriptTracking::KeptByProgram(over),
+                                           ScriptTracking::KeptByProgram(down), message, listener);
     if (!button) throw std::runtime_error("CreateButton: no entity manager yet");
     return button;
+}
+
+// A caption the script destroyed is its error, named as any destroyed object is.
+CTextEntity* GetCaption(const CButtonExEntity& button) {
+    if (button.IsCaptionGone()) throw ScriptTracking::ScriptObjectDestroyed("CTextEntity");
+    return button.GetCaption();
 }
 
 }  // namespace
@@ -45,7 +49,7 @@ void RegisterCButtonExEntity(lua_State* L) {
         class_<CButtonExEntity, TessikFramework::CEntity>("CButtonExEntity")
             .def("__init", &ConstructButton)
             .def("SetRect", &CButtonExEntity::SetRect)
-            .def("GetCaption", &CButtonExEntity::GetCaption)
+            .def("GetCaption", &GetCaption)
             .def("SetEnabled", &CButtonExEntity::SetEnabled)
             .def("SetHotKey", &CButtonExEntity::SetHotKey),
         def("CreateButton", &ScriptCreateButton)

@@ -1,7 +1,7 @@
 // The script classes "CRenderClipper" and "CompositionElement" and "CreateCompositionElement".
-// An element belongs to the sequence it is added to, so the script's value only refers to it and
-// the garbage collector never deletes one.
-#include <luabind/luabind.hpp>
+// A new element is the garbage collector's until it is added to a sequence (or the entity manager
+// takes it), which then owns it; the script's value refers to it from then on.
+#include "Script/TrackedHolder.h"
 
 #include "Entities/Animation.h"
 #include "Entities/CompositionElement.h"
@@ -12,6 +12,11 @@ namespace {
 
 // The script sees no result.
 void SetParentElement(CCompositionElement& element, CCompositionElement* parent) { element.SetParentElement(parent); }
+
+// The collector's until a sequence or the entity manager takes it over.
+luabind::object ScriptCreateCompositionElement(lua_State* L, const std::string& textureName) {
+    return ScriptTracking::GiveToScript(L, CreateCompositionElement(textureName));
+}
 
 }  // namespace
 
@@ -42,6 +47,6 @@ void RegisterCompositionElement(lua_State* L) {
             .def("SetHotSpot", &CCompositionElement::SetHotSpot)
             .def("SetVisible", &CCompositionElement::SetVisible)
             .def("SetBlendColor", &CCompositionElement::SetBlendColor),
-        def("CreateCompositionElement", &CreateCompositionElement)
+        def("CreateCompositionElement", &ScriptCreateCompositionElement)
     ];
 }

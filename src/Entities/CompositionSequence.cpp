@@ -77,6 +77,7 @@ bool CCompositionSequence::AddElement(CCompositionElement* element) {
     }
     m_elements.push_back(element);
     Owners()[element] = this;
+    element->TakeFromScript();
     if (EntityManager* manager = element->GetEntityManager()) manager->ForgetEntity(element);
     return true;
 }

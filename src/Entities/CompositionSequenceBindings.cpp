@@ -1,7 +1,7 @@
 // The script class "CompositionSequence" and "CreateCompositionSequence", and the end action's
-// call into the scripts. The script's value only refers to the sequence: once attached, the
-// entity manager owns it.
-#include <luabind/luabind.hpp>
+// call into the scripts. A new sequence is the garbage collector's until it is attached (the
+// entity manager owns it then) or added to another sequence.
+#include "Script/TrackedHolder.h"
 
 #include "Entities/CompositionSequence.h"
 #include "Entities/ScriptClassCheck.h"
@@ -18,6 +18,11 @@ namespace {
 
 // The script gets no answer; a refusal is in the log.
 void AddElement(CCompositionSequence& sequence, CCompositionElement* element) { sequence.AddElement(element); }
+
+// The collector's until it is attached (the entity manager takes it) or added to a sequence.
+luabind::object ScriptCreateCompositionSequence(lua_State* L) {
+    return ScriptTracking::GiveToScript(L, CreateCompositionSequence());
+}
 
 }  // namespace
 
@@ -48,6 +53,6 @@ void RegisterCompositionSequence(lua_State* L) {
             .def("GetCurrentTime", &CCompositionSequence::GetCurrentTime)
             .def("SetEndAction", &CCompositionSequence::SetEndAction)
             .def("GetElementByName", &CCompositionSequence::GetElementByName),
-        def("CreateCompositionSequence", &CreateCompositionSequence)
+        def("CreateCompositionSequence", &ScriptCreateCompositionSequence)
     ];
 }

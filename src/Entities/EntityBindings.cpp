@@ -2,7 +2,7 @@
 // class of the game is based, and "CAutoRegisterEntity" with its factory. Entities belong to
 // the entity manager, so scripts only ever hold plain references to them: nothing here gives
 // the garbage collector an entity to delete.
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/AutoRegisterEntity.h"
 #include "Framework/Engine/hgeVector.h"

@@ -1,6 +1,6 @@
 // The script class "CParticleSystemEntity". Scripts get particle entities from the objects that
 // own them, never build one.
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ParticleSystemEntity.h"
 #include "Entities/ScriptClassCheck.h"

@@ -1,6 +1,6 @@
 // The script class "ScreenEntity": a name only. The screen operations reach the scripts through
 // the screen base's class, which does not name this one as its base.
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ScreenEntity.h"
 

@@ -1,6 +1,6 @@
 // The script class "SoundEntity". It has no constructor: "CreateSoundEntity" gives the script a
 // plain reference to an entity that the entity manager owns.
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ScriptClassCheck.h"
 #include "Entities/SoundEntity.h"

@@ -1,7 +1,7 @@
 // The script class "CTextEntity". Its constructor gives the garbage collector an entity of its
 // own, which leaves the render and GUI lists when it is collected; "CreateTextEntity" gives the
 // script a plain reference to an entity that the entity manager owns.
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ButtonListener.h"
 #include "Entities/ScriptClassCheck.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Framework/CountBase.h"
+#include "Framework/ScriptTracked.h"
 #include "Framework/Engine/hgeVector.h"
 #include "Framework/LifeLink.h"
 
@@ -18,7 +19,7 @@ namespace TessikFramework {
 
 class CEngine;
 
-class CEntity : public CCountBase {
+class CEntity : public CCountBase, public ScriptTracking::CScriptTracked {
 public:
     CEntity();
     CEntity(const CEntity&) = delete;

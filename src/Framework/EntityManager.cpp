@@ -68,6 +68,8 @@ EntityManager::~EntityManager() {
 
 void EntityManager::AddEntity(CEntity* entity) {
     if (!entity) return;
+    // What a script made is the manager's from now on.
+    entity->TakeFromScript();
     m_pending.push_back(entity);
     entity->OnAdded();
 }

@@ -2,7 +2,7 @@
 // (RefCountedPtr), never as a bare pointer, so a node stays valid for as long as a script keeps
 // it, even after its tree has let go of it.
 #include <luabind/intrusive_ptr_converter.hpp>
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Framework/XMLDocument.h"
 

@@ -2,7 +2,9 @@
 // through "GetGameApp" and never make or delete one).
 #include <string>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
+
+#include "Script/Registrations.h"
 
 extern "C" {
 #include <lua.h>
@@ -59,4 +61,5 @@ void RegisterGameApp(lua_State* L) {
             .def("SetCursor", &SetEngineCursor),
         def("GetGameApp", &GetGameApp)
     ];
+    ScriptTracking::GuardScriptClasses(L);
 }

@@ -1,5 +1,5 @@
 // The script class "Console" and the console's place in the script host's error reports.
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Script/Console.h"
 #include "Script/ScriptManager.h"

@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include <luabind/detail/class_registry.hpp>
+#include <luabind/detail/class_rep.hpp>
 #include <luabind/detail/object_rep.hpp>
+
+#include "Script/TrackedHolder.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -26,9 +29,26 @@ bool DefinesOperator(lua_State* L, int index, const char* name) {
     return defined;
 }
 
+// luabind's own equality and text read the objects themselves: a destroyed one equals only
+// itself and reads as destroyed.
+bool AnswerForDestroyed(lua_State* L, const char* name) {
+    if (!name) return false;
+    if (std::strcmp(name, "__eq") == 0) {
+        if (!ScriptTracking::IsDestroyedValue(L, 1) && !ScriptTracking::IsDestroyedValue(L, 2)) return false;
+        lua_pushboolean(L, lua_rawequal(L, 1, 2));
+        return true;
+    }
+    if (std::strcmp(name, "__tostring") == 0 && ScriptTracking::IsDestroyedValue(L, 1)) {
+        lua_pushfstring(L, "%s object (destroyed)", luabind::detail::get_instance(L, 1)->crep()->name());
+        return true;
+    }
+    return false;
+}
+
 // Upvalues: luabind's dispatch function and the operator's name.
 int GuardedOperator(lua_State* L) {
     const char* name = lua_tostring(L, lua_upvalueindex(2));
+    if (AnswerForDestroyed(L, name)) return 1;
     if (!luabind::detail::get_instance(L, 1) && !DefinesOperator(L, 2, name)) {
         // Only the right operand is an object, and it has no such operator.
         if (name && std::strcmp(name, "__eq") == 0) {

@@ -1,6 +1,6 @@
 // The script class "Profiler" and "GetProfiler", which hands out the one profiler (the scripts
 // never own it).
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Script/Profiler.h"
 

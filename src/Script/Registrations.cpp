@@ -95,6 +95,7 @@ void RunScriptRegistrations() {
                 CScriptManager::GetInstance()->ReportErrorMessage(std::string(row.name) + ": " + e.what());
             }
         }
+        ScriptTracking::GuardScriptClasses(L);
     }
     // The globals built after the registrations: the string table with its built-in texts,
     // then the running-loop stack.

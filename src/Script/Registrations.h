@@ -16,6 +16,14 @@ struct ScriptRegistration {
     void (*run)(lua_State* L);
 };
 
+namespace ScriptTracking {
+// The binding layer's guards (Script/BindingGuards.cpp): destroyed-object errors keep the
+// script's position, a constructor is never reached through an instance, and a method whose self
+// is taken as a pointer refuses nil. Covers every class registered so far; a later run covers
+// the classes registered since. Every registration ends with it.
+void GuardScriptClasses(lua_State* L);
+}  // namespace ScriptTracking
+
 // The rows in their order; the count through size.
 const ScriptRegistration* GetScriptRegistrations(size_t& size);
 

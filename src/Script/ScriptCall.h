@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 #include <luabind/object.hpp>
 
 #include "Script/ScriptManager.h"

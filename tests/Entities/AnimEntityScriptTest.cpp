@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Base/GameManager/AnimationFunctions.h"
 #include "Entities/AnimExEntity.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Base/GameManager/AnimationFunctions.h"
 #include "Entities/Animation.h"
@@ -110,8 +110,7 @@ TEST_F(AnimationScriptTest, ACountedAnimationFromATextureNameIsTheWholeImageAsOn
     lua_getglobal(L, "a");
     CAnimation* animation = luabind::object_cast<CAnimation*>(luabind::object(luabind::from_stack(L, -1)));
     lua_pop(L, 1);
-    ASSERT_NE(animation, nullptr);
-    made.push_back(animation);  // the caller owns it
+    ASSERT_NE(animation, nullptr);  // the collector's, as nothing took it over
 
     for (const auto& check : std::vector<std::pair<const char*, const char*>>{
              {"a:GetFrames()", "1"},   {"a:GetWidth()", "300"}, {"a:GetHeight()", "200"},
@@ -125,10 +124,8 @@ TEST_F(AnimationScriptTest, ACountedAnimationFromATextureNameIsTheWholeImageAsOn
     EXPECT_EQ(hge.backend().TextureCount(), textures + 1);
     const HTEXTURE texture = animation->GetTexture();
     EXPECT_NE(hge.backend().FindTexture(texture), nullptr);
+    // Dropped, it is freed with its texture.
     Run("a = nil collectgarbage()");
-    EXPECT_NE(hge.backend().FindTexture(texture), nullptr);  // the script never owned it
-    made.clear();
-    delete animation;
     EXPECT_EQ(hge.backend().FindTexture(texture), nullptr);
     EXPECT_FALSE(CResourceManager::Instance()->HasTextureEntry(path));
 }
@@ -144,7 +141,6 @@ TEST_F(AnimationScriptTest, ANameThatCannotBeLoadedIsTheScriptsErrorAndMakesNoth
     CAnimation* animation = luabind::object_cast<CAnimation*>(luabind::object(luabind::from_stack(L, -1)));
     lua_pop(L, 1);
     ASSERT_NE(animation, nullptr);
-    made.push_back(animation);
     EXPECT_EQ(animation->GetTexture(), 0u);
     EXPECT_EQ(Eval("b:GetWidth() .. 'x' .. b:GetHeight()"), "0x0");
 }

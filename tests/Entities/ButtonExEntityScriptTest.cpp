@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/Animation.h"
 #include "Entities/AutoRegisterEntity.h"

@@ -1,13 +1,13 @@
 // "CompositionElement", "CreateCompositionElement" and "CRenderClipper" as scripts use them, on
-// the start-up registrations. Elements belong to a sequence, never to the script: the test
-// deletes what its scripts made.
+// the start-up registrations. An element no sequence took over is the collector's: the scripts'
+// elements are freed when the test drops them.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/Animation.h"
 #include "Entities/CompositionElement.h"
@@ -41,8 +41,8 @@ protected:
     }
     void TearDown() override {
         host->DoString("e, p, c, d = nil, nil, nil, nil");
+        // Nothing took the elements over: the collector frees them.
         lua_gc(L, LUA_GCCOLLECT, 0);
-        made.clear();
         EXPECT_EQ(TessikFramework::CCountBase::GetCount(), liveAtStart);
         SetRenderContext(nullptr);
         ScriptLogTest::TearDown();
@@ -51,18 +51,15 @@ protected:
     std::string Run(const std::string& code) { return TestSupport::RunChunk(L, code); }
     std::string Eval(const std::string& expression) { return TestSupport::EvalChunk(L, expression); }
 
-    // The script's element of that global, which the test then owns.
+    // The script's element of that global (the collector's while no sequence takes it).
     CCompositionElement* Take(const char* name) {
-        CCompositionElement* e = luabind::object_cast<CCompositionElement*>(luabind::globals(L)[name]);
-        if (e) made.emplace_back(e);
-        return e;
+        return luabind::object_cast<CCompositionElement*>(luabind::globals(L)[name]);
     }
 
     TestSupport::NullEngine hge;
     TestSupport::EntityTestEngine engine;
     int liveAtStart = 0;
     std::string image;
-    std::vector<std::unique_ptr<CCompositionElement>> made;
 };
 
 TEST_F(CompositionElementScriptTest, ANewElementShowsTheWholeTextureWithItsTopLeftCornerAtItsPosition) {

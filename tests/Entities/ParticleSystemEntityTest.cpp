@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Base/GameManager/GameManager.h"
 #include "Entities/AutoRegisterEntity.h"

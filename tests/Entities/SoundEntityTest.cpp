@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/AutoRegisterEntity.h"
 #include "Framework/AudioManager.h"

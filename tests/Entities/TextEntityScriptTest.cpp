@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Base/GameManager/GameManager.h"
 #include "Entities/AutoRegisterEntity.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include <luabind/detail/class_rep.hpp>
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Base/GameManager/GameManager.h"
 #include "Script/Registrations.h"

@@ -2,7 +2,7 @@
 #include <typeinfo>
 
 #include <luabind/detail/class_registry.hpp>
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Base/GameManager/AnimationFunctions.h"
 #include "Base/GameManager/GameManager.h"
@@ -36,16 +36,25 @@ namespace {
 
 hgeAnimation* GetAnimationByName(const std::string& name) { return GetResourceAnimation(name.c_str()); }
 
+// The collector's until a scene object takes them over.
+luabind::object ScriptCreateAnimation(lua_State* L, const std::string& fileName, float x, float y, float w, float h,
+                                      int frames, float fps) {
+    return ScriptTracking::GiveToScript(L, CreateAnimation(fileName, x, y, w, h, frames, fps));
+}
+luabind::object ScriptCreateAnimationByPath(lua_State* L, const std::string& fileName) {
+    return ScriptTracking::GiveToScript(L, CreateAnimationByPath(fileName));
+}
+
 }  // namespace
 
 void RegisterAnimationFunctions(lua_State* L) {
     using luabind::def;
-    // The animations belong to the resource manager or to whoever the script hands them to:
-    // plain references only.
+    // "GetAnimation" answers the resource manager's (a plain reference); the made ones are the
+    // collector's until a scene object takes them.
     luabind::module(L)[
         def("GetAnimation", &GetAnimationByName),
-        def("CreateAnimation", &CreateAnimation),
-        def("CreateAnimationByPath", &CreateAnimationByPath),
+        def("CreateAnimation", &ScriptCreateAnimation),
+        def("CreateAnimationByPath", &ScriptCreateAnimationByPath),
         def("ChangeTextureRect", &ChangeTextureRect)
     ];
     // Sprite entities belong to the entity manager; scripts use the members of "CEntity" on them.

@@ -135,6 +135,11 @@ std::string GameManager::GetAnimationTextureName(const hgeAnimation* animation) 
     return named ? named->GetTextureName() : std::string();
 }
 
+CNamedTextureAnimation::~CNamedTextureAnimation() {
+    if (!IsScriptOwned()) return;
+    if (GameManager* manager = GameManager::GetExisting()) manager->ReleaseTexture(GetTexture());
+}
+
 hgeAnimation* CreateAnimation(const std::string& fileName, float x, float y, float w, float h, int frames,
                               float fps) {
     const HTEXTURE texture = GameManager::GetInstance()->GetTexture(fileName);

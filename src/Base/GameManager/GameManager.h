@@ -16,12 +16,15 @@ class CScreenEx;
 struct lua_State;
 
 // An animation made from a texture file name; it keeps the name as the script gave it, so the
-// name lives exactly as long as the animation.
+// name lives exactly as long as the animation. Its use of the texture is given back by the scene
+// object that owns it, or by the animation itself when the collector frees one nobody took over.
 class CNamedTextureAnimation : public hgeAnimation {
 public:
     CNamedTextureAnimation(const std::string& textureName, HTEXTURE tex, int frames, float fps, float x, float y,
                            float w, float h)
         : hgeAnimation(tex, frames, fps, x, y, w, h), m_textureName(textureName) {}
+    CNamedTextureAnimation(const CNamedTextureAnimation&) = default;
+    ~CNamedTextureAnimation() override;
 
     const std::string& GetTextureName() const { return m_textureName; }
 

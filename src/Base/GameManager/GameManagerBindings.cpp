@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
+
+#include "Script/Registrations.h"
 #include <luabind/operator.hpp>
 
 #include "Base/GameManager/AnimationFunctions.h"
@@ -211,4 +213,5 @@ void RegisterGameManagerBindings(lua_State* L) {
         def("GetEngine", &GetEngineObject)
     ];
     RegisterAnimationFunctions(L);
+    ScriptTracking::GuardScriptClasses(L);
 }

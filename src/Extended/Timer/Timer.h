@@ -9,10 +9,11 @@
 
 #include "Extended/Timer/IAction.h"
 #include "Framework/RefCountedPtr.h"
+#include "Framework/ScriptTracked.h"
 
 struct lua_State;
 
-class Timer {
+class Timer : public ScriptTracking::CScriptTracked {
 public:
     Timer();
     // Finishes every action without running its callback.

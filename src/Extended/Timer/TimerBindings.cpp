@@ -1,5 +1,5 @@
 // The script class "Timer": scripts only hand timers to the delayed calls and clear them.
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Extended/Timer/Timer.h"
 

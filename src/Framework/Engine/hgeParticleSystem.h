@@ -55,7 +55,7 @@ struct hgeParticleSystemInfo {
     float fAlphaVar = 0;
 };
 
-class hgeParticleSystem {
+class hgeParticleSystem : public ScriptTracking::CScriptTracked {
 public:
     // Size of a ".psi" file.
     static constexpr DWORD kFileSize = 128;

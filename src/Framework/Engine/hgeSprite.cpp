@@ -32,7 +32,8 @@ hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
 }
 
 hgeSprite::hgeSprite(const hgeSprite& spr)
-    : quad(spr.quad),
+    : ScriptTracking::CScriptTracked(spr),
+      quad(spr.quad),
       tx(spr.tx),
       ty(spr.ty),
       width(spr.width),

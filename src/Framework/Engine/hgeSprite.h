@@ -6,8 +6,9 @@
 #include "Framework/Engine/hge.h"
 #include "Framework/Engine/hgeRect.h"
 #include "Framework/LifeLink.h"
+#include "Framework/ScriptTracked.h"
 
-class hgeSprite {
+class hgeSprite : public ScriptTracking::CScriptTracked {
 public:
     // A w x h rectangle at (x, y) of the texture, in its pixels; tex 0 draws the vertex colour.
     hgeSprite(HTEXTURE tex, float x, float y, float w, float h);

@@ -3,7 +3,7 @@
 // belong to the entity manager: scripts hold plain references.
 #include <stdexcept>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/EntityOwner.h"
 #include "Entities/ScriptClassCheck.h"

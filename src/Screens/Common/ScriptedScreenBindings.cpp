@@ -1,7 +1,7 @@
 // The script class "ScriptedScreen" (screens are made by "load_screen", never by a script
 // constructor) and the functions "load_screen", "GetMouseX" and "GetMouseY". Screens belong to
 // the entity manager: scripts hold plain references.
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ScriptClassCheck.h"
 #include "Framework/Engine/hgeVector.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/EntityOwner.h"
 #include "Entities/ScriptClassCheck.h"
@@ -32,9 +32,7 @@ int Size(const Tasks& tasks) { return static_cast<int>(tasks.size()); }
 
 void ConstructLevelScreen(const luabind::argument& self, const std::string& path) {
     RequireEntityManager("LevelScreen");
-    luabind::detail::construct<LevelScreen, LevelScreen*,
-                               boost::mpl::vector3<void, const luabind::argument&, const std::string&>>()(self,
-                                                                                                          path);
+    ScriptTracking::ConstructForProgram<LevelScreen>(self, path);
 }
 
 void LoadLevel(const std::string& path) {

@@ -1,6 +1,6 @@
 // The script class "Panel". The panel is a screen owned by the entity manager: scripts hold
 // plain references.
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ScriptClassCheck.h"
 #include "Screens/Level/Panel.h"

@@ -1,7 +1,7 @@
 // The script classes "Task" (a value: scripts build and copy tasks) and "TaskList" (an entity
 // owned by the entity manager: scripts hold plain references).
 #include <luabind/dependency_policy.hpp>
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ScriptClassCheck.h"
 #include "Screens/Level/Task.h"

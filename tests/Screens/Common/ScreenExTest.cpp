@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Base/GameManager/GameManager.h"
 #include "Framework/Engine/hgeAnimation.h"

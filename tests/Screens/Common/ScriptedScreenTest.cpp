@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Base/GameManager/GameManager.h"
 #include "Framework/Engine/hgeAnimation.h"

@@ -27,6 +27,7 @@
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Screens/Level/PlayField/PlayField.h"
 #include "Screens/Level/TaskList.h"
+#include "Script/TrackedHolder.h"
 #include "TaskPanelFixture.h"
 
 using TessikFramework::CEntity;

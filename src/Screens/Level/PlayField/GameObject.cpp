@@ -71,7 +71,11 @@ hgeAnimation* OwnableAnimation(hgeAnimation* animation) {
         hgeResourceManager* resources = engine ? engine->GetResourceManager() : nullptr;
         shared = resources && resources->HoldsAnimation(animation);
     }
-    if (!shared) return animation;
+    if (!shared) {
+        // One a script made is the object's from now on.
+        animation->TakeFromScript();
+        return animation;
+    }
     if (const CNamedTextureAnimation* named = dynamic_cast<const CNamedTextureAnimation*>(animation)) {
         // The copy takes a texture use of its own, given back when it goes.
         if (GameManager* manager = GameManager::GetExisting()) manager->GetTexture(named->GetTextureName());

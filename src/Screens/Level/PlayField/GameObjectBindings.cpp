@@ -2,7 +2,7 @@
 // from the screens and hold plain references.
 #include <stdexcept>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ParticleSystemEntity.h"
 #include "Entities/ScriptClassCheck.h"
@@ -17,6 +17,11 @@ hgeAnimation& GetAnimation(const CGameObject& object) {
     return *animation;
 }
 
+// The particle system keeps the sprite without freeing it.
+void AddParticleSystem(CGameObject& object, const std::string& fileName, hgeSprite* sprite) {
+    object.AddParticleSystem(fileName, ScriptTracking::KeptByProgram(sprite));
+}
+
 }  // namespace
 
 void RegisterGameObject(lua_State* L) {
@@ -28,7 +33,7 @@ void RegisterGameObject(lua_State* L) {
             .def("GetName", &CGameObject::GetName)
             .def("GetAnimation", &GetAnimation)
             .def("GetAnimationPtr", &CGameObject::GetAnimationPtr)
-            .def("AddParticleSystem", &CGameObject::AddParticleSystem)
+            .def("AddParticleSystem", &AddParticleSystem)
             .def("RemoveParticleSystem", &CGameObject::RemoveParticleSystem)
             .def("GetParticleSystem", &CGameObject::GetParticleSystem)
             .def("DestroyChildren", &CGameObject::DestroyChildren)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <luabind/luabind.hpp>
+#include "Script/TrackedHolder.h"
 
 #include "Entities/ScriptClassCheck.h"
 #include "Extended/Timer/Timer.h"
@@ -19,26 +19,35 @@
 
 namespace {
 
-typedef std::vector<CGameObject*> ObjectVector;
+// The script's copy of an object list. The objects may be deleted while a script keeps the
+// copy, so it holds weak links: one whose object is gone is the script's error when it is read.
+typedef ScriptTracking::CWeakTracked<CGameObject> ObjectLink;
+typedef std::vector<ObjectLink> ObjectVector;
 
 bool InRange(const ObjectVector& list, int index) { return index >= 0 && static_cast<size_t>(index) < list.size(); }
-
-void PushBack(ObjectVector& list, CGameObject* object) { list.push_back(object); }
+void PushBack(ObjectVector& list, CGameObject* object) { list.push_back(ObjectLink(object)); }
 // Past the end: nil.
-CGameObject* Get(const ObjectVector& list, int index) { return InRange(list, index) ? list[index] : nullptr; }
+CGameObject* Get(const ObjectVector& list, int index) {
+    if (!InRange(list, index)) return nullptr;
+    const ObjectLink& link = list[static_cast<size_t>(index)];
+    if (link.IsGone()) throw ScriptTracking::ScriptObjectDestroyed("CGameObject");
+    return link.Get();
+}
 int Size(const ObjectVector& list) { return static_cast<int>(list.size()); }
 bool Empty(const ObjectVector& list) { return list.empty(); }
 void Erase(ObjectVector& list, int index) {
     if (InRange(list, index)) list.erase(list.begin() + index);
 }
-
+ObjectVector GetObjects(PlayField& field) {
+    const std::vector<CGameObject*> objects = field.GetObjects();
+    return ObjectVector(objects.begin(), objects.end());
+}
 CGameObject* FindObjectByPos(PlayField& field, const hgeVector& point) { return field.FindObjectByPos(point.x, point.y); }
 // The script's value is a plain reference: the entity manager owns the play field, and without a
 // manager there would be no owner at all.
 void Construct(const luabind::argument& self, LevelScreen* level) {
     if (!CurrentEntityManager()) throw std::runtime_error("PlayField: no entity manager yet");
-    luabind::detail::construct<PlayField, PlayField*, boost::mpl::vector3<void, const luabind::argument&, LevelScreen*>>()(
-        self, level);
+    ScriptTracking::ConstructForProgram<PlayField>(self, level);
 }
 
 void Go(PlayField& field) { field.Go(); }
@@ -86,7 +95,7 @@ void RegisterPlayField(lua_State* L) {
             .def("GainFocus", &GainFocus)
             .def("GetMaxObjectsZ", &PlayField::GetMaxObjectsZ)
             .def("SetEnabled", &PlayField::SetEnabled)
-            .def("GetObjects", &PlayField::GetObjects)
+            .def("GetObjects", &GetObjects)
             .def("ResetWrongClicksCount", &PlayField::ResetWrongClicksCount)
             .def("RegisterObjectSilhouette", &PlayField::RegisterObjectSilhouette)
             .def("DisablePunishment", &PlayField::DisablePunishment)
