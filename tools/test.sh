@@ -15,6 +15,9 @@ cmake --build "$BUILD" -j"$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# LeakSanitizer's tracer now and then dies at exit among llvmpipe's rasteriser threads ("Tracer
+# caught signal 11"), failing a GL test that passed; the driver draws on the calling thread instead.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 sanitized=0
 (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)" "$@") || sanitized=$?
 
