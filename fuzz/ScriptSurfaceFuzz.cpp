@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -76,18 +77,18 @@ namespace {
 const long kMaxThousandInstructions = 5000;
 const int kMaxStatements = 48;
 const int kMaxFrames = 240;
-const int kSlots = 8;
+const int kSlots = 4;
 const size_t kMaxWalk = 100000;
 
 const char kLevel[] = "data/Lua/Levels/Level1.lua";
 const char kMenu[] = "data/Lua/Screens/Menu.lua";
 const char kIntro[] = "data/Lua/Screens/Intro.lua";
 
-// A screen script of the harness's own, in the scratch folder: a screen with one child.
+// A screen script of the harness's own, in the scratch folder: one scene object over the middle
+// of the screen, and none of the screen callbacks, so the globals of earlier screens answer.
 const char kFixtureScreen[] = R"lua(
 function OnSceneLoad(screen)
-  local e = CreateAutoRegisterEntity()
-  e:AttachTo(screen)
+  screen:CreateObject("Thing", GetAnimation("MenuBackground"), 512, 384, 0, 0, 1, 1)
 end
 )lua";
 
@@ -198,6 +199,7 @@ struct Dictionary {
     Ring classRing;     // class names
     Ring methodRing;    // "Class.method"
     Ring globalRing;    // registered global functions
+    Ring makerRing;     // those among them that make objects by their names ("Create...", "load_...")
     Ring stringRing;    // strings worth passing: data files, resource names, texts
 };
 
@@ -253,13 +255,17 @@ void BuildDictionary(lua_State* L, const std::set<std::string>& standard) {
     while (lua_next(L, LUA_GLOBALSINDEX)) {
         if (lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TFUNCTION) {
             const std::string name = lua_tostring(L, -2);
-            if (!standard.count(name) && name != "OpenURL") g_dict.globalRing.Add(name);
+            if (!standard.count(name) && name != "OpenURL") {
+                g_dict.globalRing.Add(name);
+                if (name.compare(0, 6, "Create") == 0 || name.compare(0, 5, "load_") == 0) g_dict.makerRing.Add(name);
+            }
         }
         lua_pop(L, 1);
     }
     g_dict.classRing.Seal();
     g_dict.methodRing.Seal();
     g_dict.globalRing.Seal();
+    g_dict.makerRing.Seal();
 }
 
 // Files of the sample data, the names of the resource script, and the harness's screen.
@@ -394,6 +400,7 @@ void RunFrames(int count, std::vector<Video::BackendEvent>& events) {
 //   --@frames N          N frames, the queued input reaching the first of them
 //   --@move X Y          the mouse to (X, Y)
 //   --@moveto K          the mouse to the K-th entity of the trees (modulo their number)
+//   --@moveto NAME DX DY the mouse to (DX, DY) from the first entity of that name
 //   --@down B, --@up B   a mouse button (1 left, 2 right) pressed or released
 //   --@key K             a key (virtual-key code) pressed and released
 //   --@wheel N           the wheel turned
@@ -421,14 +428,24 @@ void RunProgram(const std::string& text) {
                 args >> e.x >> e.y;
                 events.push_back(e);
             } else if (word == "moveto") {
-                size_t k = 0;
-                args >> k;
+                std::string which;
+                float dx = 0, dy = 0;
+                args >> which >> dx >> dy;
                 const std::vector<CEntity*> all = AllEntities();
-                if (all.empty()) continue;
-                CEntity* target = all[k % all.size()];
+                CEntity* target = nullptr;
+                if (!which.empty() && std::isdigit(static_cast<unsigned char>(which[0]))) {
+                    if (!all.empty()) target = all[std::strtoul(which.c_str(), nullptr, 10) % all.size()];
+                } else {
+                    for (CEntity* candidate : all)
+                        if (candidate->GetName() == which) {
+                            target = candidate;
+                            break;
+                        }
+                }
+                if (!target) continue;
                 e.type = Video::BackendEvent::MouseMove;
-                e.x = target->GetScrX();
-                e.y = target->GetScrY();
+                e.x = target->GetScrX() + dx;
+                e.y = target->GetScrY() + dy;
                 if (std::isfinite(e.x) && std::isfinite(e.y)) events.push_back(e);
             } else if (word == "down" || word == "up") {
                 e.type = word == "down" ? Video::BackendEvent::MouseButtonDown : Video::BackendEvent::MouseButtonUp;
@@ -555,7 +572,7 @@ const int kDepths[] = {1, 2, 3, 10, 100, 999, 1000, 1001, 1500, 5000, 20000, 700
 
 std::string Maker(Bytes& in) {
     if (in.Byte() % 2 && !g_dict.classRing.Empty()) return g_dict.classRing.Pick(in.Word());
-    return g_dict.globalRing.Empty() ? "CreateAutoRegisterEntity" : g_dict.globalRing.Pick(in.Word());
+    return g_dict.makerRing.Empty() ? "CreateAutoRegisterEntity" : g_dict.makerRing.Pick(in.Word());
 }
 
 std::string Generate(const uint8_t* data, size_t size) {
@@ -579,7 +596,8 @@ std::string Generate(const uint8_t* data, size_t size) {
         }
         case 1: {
             const std::string slot = Slot(in);
-            const std::string fn = g_dict.globalRing.Empty() ? "Log" : g_dict.globalRing.Pick(in.Word());
+            const Ring& ring = in.Byte() % 2 && !g_dict.makerRing.Empty() ? g_dict.makerRing : g_dict.globalRing;
+            const std::string fn = ring.Empty() ? "Log" : ring.Pick(in.Word());
             line = Keep(slot, fn + "(" + Args(in, false) + ")");
             break;
         }
@@ -601,8 +619,28 @@ std::string Generate(const uint8_t* data, size_t size) {
                                   ")(" + self + Args(in, true) + ")");
             break;
         }
-        case 5: line = Slot(in) + ":Destroy()"; break;
-        case 6: line = Slot(in) + " = nil"; break;
+        case 5: {
+            // Often followed by the frames that delete it and a call on what is left.
+            const std::string slot = Slot(in);
+            line = slot + ":Destroy()";
+            const uint8_t then = in.Byte();
+            if (then % 2) {
+                out += line + "\n--@frames " + std::to_string(then % 4 + 1) + "\n";
+                line = Keep(Slot(in), "__fz.call(" + slot + ", " + std::to_string(in.Word()) + Args(in, true) + ")");
+            }
+            break;
+        }
+        case 6: {
+            // Often collected at once, with frames after: what the collector owned is gone.
+            const std::string slot = Slot(in);
+            line = slot + " = nil";
+            const uint8_t then = in.Byte();
+            if (then % 2) {
+                out += line + "\ncollectgarbage('collect')\n";
+                line = "--@frames " + std::to_string(then % 4 + 1);
+            }
+            break;
+        }
         case 7: line = "collectgarbage('collect')"; break;
         case 8: {
             const std::string child = Slot(in);
@@ -674,8 +712,12 @@ void EndProgram() {
     if (Video::NullBackend* backend = Backend()) backend->ClearRecords();
 }
 
-// At exit, while the engine interface still exists (FuzzSupport shuts it down after this).
+// At exit, while the engine interface still exists (FuzzSupport shuts it down after this). The
+// state closes first, as the game's own exit closes it, so what the collector should have freed
+// and did not is a leak the replay reports.
 void ShutDownGame() {
+    g_host->Close();
+    g_L = nullptr;
     FontRegistry::DeleteAll();
     FontRegistry::Instance().clear();
     delete g_engine;
