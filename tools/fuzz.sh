@@ -98,7 +98,12 @@ for name in "${TARGETS[@]}"; do
     # A leak is found by the same run that reports it as a crash file: say which.
     grep -q 'ERROR: LeakSanitizer' "$dir/run.log" && kind=leak
     result="$kind: ${artifact#"$ROOT"/} (log: ${dir#"$ROOT"/}/run.log)"
-    [ "$count" -gt 1 ] && result="$count findings, first $result"
+    if [ "$count" -gt 1 ]; then
+      # A run that went on past its findings (FUZZ_FORK): how many of each kind, by file name.
+      kinds=$(find "$dir/artifacts" -maxdepth 1 -type f -printf '%f\n' | sed 's/-.*//' | sort | uniq -c |
+              awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2}')
+      result="$count findings ($kinds), first: ${artifact#"$ROOT"/} (log: ${dir#"$ROOT"/}/run.log)"
+    fi
     found=1
   elif grep -q 'ERROR: libFuzzer\|==ERROR\|runtime error' "$dir/run.log"; then
     result="failed without an artifact (log: ${dir#"$ROOT"/}/run.log)"
