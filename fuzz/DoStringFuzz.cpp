@@ -1,117 +1,23 @@
 // The script host: the input is code handed to CScriptManager::DoString on the game's own
 // state, with every class registration the game makes.
 //
-// The harness, not the game, bounds each run: a count hook raises an error after a few million
-// instructions, the state's allocator refuses memory past a cap, string.rep refuses results
-// past a size (its loop runs in C, out of the hook's reach), and the library functions that
-// would leave the process, start programs, touch files or wait for standard input raise an
-// error. After each input the globals and the standard library tables are put back as they
-// were, so one input cannot change how the next one runs.
+// The harness, not the game, bounds each run (ScriptSandbox.h): a count hook raises an error
+// after a few million instructions, the state's allocator refuses memory past a cap, string.rep
+// refuses results past a size (its loop runs in C, out of the hook's reach), and the library
+// functions that would leave the process, start programs, touch files or wait for standard
+// input raise an error. After each input the globals and the standard library tables are put
+// back as they were, so one input cannot change how the next one runs.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "ScriptSandbox.h"
 #include "Script/Registrations.h"
 #include "Script/ScriptManager.h"
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
-
 namespace {
 
-const int kHookEvery = 1000;
-const long kMaxHookTicks = 3000;  // three million instructions
-const size_t kMemoryHeadroom = size_t(64) << 20;
-// Growth summed over one input: a loop that makes and drops big strings spends its time in the
-// allocator, where the count hook never looks.
-const size_t kGrowthBudget = size_t(512) << 20;
-
-long g_ticks = 0;
-int g_restoreRef = LUA_NOREF;
-
-struct CappedAllocator {
-    lua_Alloc inner = nullptr;
-    void* innerData = nullptr;
-    size_t used = 0;
-    size_t cap = 0;
-    size_t grown = 0;
-};
-CappedAllocator g_alloc;
-
-void* CappedAlloc(void* ud, void* block, size_t oldSize, size_t newSize) {
-    CappedAllocator* a = static_cast<CappedAllocator*>(ud);
-    if (!block) oldSize = 0;
-    // Shrinking and freeing must always succeed.
-    if (newSize > oldSize && (a->used + (newSize - oldSize) > a->cap ||
-                              a->grown + (newSize - oldSize) > kGrowthBudget))
-        return nullptr;
-    void* out = a->inner(a->innerData, block, oldSize, newSize);
-    if (out || newSize == 0) {
-        a->used = a->used - oldSize + newSize;
-        if (newSize > oldSize) a->grown += newSize - oldSize;
-    }
-    return out;
-}
-
-void CountHook(lua_State* L, lua_Debug*) {
-    // Raised again every time after the limit, so a pcall in a loop cannot outlast it.
-    if (++g_ticks > kMaxHookTicks) luaL_error(L, "fuzz harness: instruction limit reached");
-}
-
-const char kGuards[] = R"lua(
-local function refused() error("fuzz harness: refused", 2) end
-os.exit, os.execute, os.remove, os.rename, os.tmpname = refused, refused, refused, refused, refused
-for name in pairs(io) do io[name] = refused end
-io.stdin, io.stdout, io.stderr = nil, nil, nil
-dofile, loadfile, require = refused, refused, refused
-package.loadlib = refused
-debug.sethook, debug.debug, debug.getregistry = refused, refused, refused
-print = function() end
-local rep, error, type, tostring = string.rep, error, type, tostring
-string.rep = function(s, n, ...)
-  if type(n) == "number" and n > 0 and (#tostring(s) + 1) * n > 16777216 then
-    error("fuzz harness: string.rep result too large", 2)
-  end
-  return rep(s, n, ...)
-end
-)lua";
-
-// Returns a function that puts the globals, the tables among them and the metatables of the
-// value types back as they are now.
-const char kSnapshot[] = R"lua(
-local next, type, rawset = next, type, rawset
-local dget, dset = debug.getmetatable, debug.setmetatable
-local G = _G
-local function copy(t) local c = {} for k, v in next, t do c[k] = v end return c end
-local saved = { [G] = { copy(G), dget(G) } }
-for _, v in next, G do
-  if type(v) == "table" and v ~= G then saved[v] = { copy(v), dget(v) } end
-end
-local stringMeta = dget("")
-if stringMeta and not saved[stringMeta] then saved[stringMeta] = { copy(stringMeta), dget(stringMeta) } end
-local samples = { false, 0, print, coroutine.create(function() end) }
-local function put(t, s)
-  dset(t, nil)
-  for k in next, t do if s[1][k] == nil then rawset(t, k, nil) end end
-  for k, v in next, s[1] do rawset(t, k, v) end
-  dset(t, s[2])
-end
-return function()
-  for t, s in next, saved do put(t, s) end
-  dset("", stringMeta)
-  dset(nil, nil)
-  for _, v in next, samples do dset(v, nil) end
-end
-)lua";
-
-bool RunChunk(lua_State* L, const char* code, int args, int results) {
-    if (luaL_loadstring(L, code) != 0) return false;
-    lua_insert(L, -1 - args);
-    return lua_pcall(L, args, results, 0) == 0;
-}
+const long kMaxThousandInstructions = 3000;  // three million instructions
 
 }  // namespace
 
@@ -120,14 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     RunScriptRegistrations();
     lua_State* L = CScriptManager::GetInstance()->GetState();
     if (!L) FuzzSupport::Fail("the script state does not open");
-    if (!RunChunk(L, kGuards, 0, 0)) FuzzSupport::Fail(std::string("guards: ") + lua_tostring(L, -1));
-    if (!RunChunk(L, kSnapshot, 0, 1)) FuzzSupport::Fail(std::string("snapshot: ") + lua_tostring(L, -1));
-    g_restoreRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    g_alloc.inner = lua_getallocf(L, &g_alloc.innerData);
-    g_alloc.used = size_t(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + size_t(lua_gc(L, LUA_GCCOUNTB, 0));
-    g_alloc.cap = g_alloc.used + kMemoryHeadroom;
-    lua_setallocf(L, &CappedAlloc, &g_alloc);
+    FuzzSupport::SandboxScriptState(L, kMaxThousandInstructions);
     return 0;
 }
 
@@ -135,17 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CScriptManager* host = CScriptManager::GetInstance();
     lua_State* L = host->GetState();
     if (!L) return 0;
-    g_ticks = 0;
-    g_alloc.grown = 0;
-    lua_sethook(L, &CountHook, LUA_MASKCOUNT, kHookEvery);
+    FuzzSupport::BeginScriptInput(L);
     host->DoString(std::string(reinterpret_cast<const char*>(data), size));
-    lua_sethook(L, nullptr, 0, 0);
-    // The input's garbage goes first, so putting the globals back has the memory it needs.
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    g_alloc.grown = 0;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, g_restoreRef);
-    if (lua_pcall(L, 0, 0, 0) != 0) FuzzSupport::Fail(std::string("restoring the globals: ") + lua_tostring(L, -1));
-    lua_gc(L, LUA_GCCOLLECT, 0);
+    FuzzSupport::EndScriptInput(L);
     FuzzSupport::EndInput();
     return 0;
 }

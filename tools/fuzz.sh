@@ -3,7 +3,9 @@
 # (default 180 seconds, every target). Sets up clang, builds build/fuzz with SKELLAN_FUZZ, runs the
 # targets side by side (half the processors) over a copy of their seed corpora and prints, per
 # target, the executions and what was found. New inputs and findings stay under build/fuzz/runs/.
-# Environment: FUZZ_BUILD_DIR (default build/fuzz), JOBS (default half the processors).
+# Environment: FUZZ_BUILD_DIR (default build/fuzz), JOBS (default half the processors),
+# FUZZ_FORK=N (N worker processes per target that go on after a finding, keeping every one;
+# by default a target stops at its first finding).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -39,7 +41,7 @@ max_len() {
     image|ogg) echo 65536 ;;
     font|font_ex|html_log|dds) echo 16384 ;;
     settings|text_list|do_string) echo 4096 ;;
-    code_page) echo 1024 ;;
+    code_page|script_surface) echo 1024 ;;
     data_path) echo 256 ;;
     *) echo 8192 ;;
   esac
@@ -65,6 +67,7 @@ run_target() {
               -print_final_stats=1 -artifact_prefix="$dir/artifacts/")
   local dict="fuzz/dict/$(dict_for "$name").dict"
   [ -f "$dict" ] && args+=(-dict="$ROOT/$dict")
+  [ -n "${FUZZ_FORK:-}" ] && args+=(-fork="$FUZZ_FORK" -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
   # The suppressions list only leaks inside system libraries (Ogg's among them).
   LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$bin" "${args[@]}" "$dir/corpus" > "$dir/run.log" 2>&1 || true
@@ -85,7 +88,8 @@ for name in "${TARGETS[@]}"; do
   dir="$RUNS/$name"
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/run.log" | tail -n 1)
   [ -n "$execs" ] || execs=$(grep -oE '^#[0-9]+' "$dir/run.log" | tail -n 1 | tr -d '#')
-  artifact=$(find "$dir/artifacts" -maxdepth 1 -type f | head -n 1)
+  artifact=$(find "$dir/artifacts" -maxdepth 1 -type f | sort | head -n 1)
+  count=$(find "$dir/artifacts" -maxdepth 1 -type f | wc -l)
   if [ -n "$artifact" ]; then
     case "$(basename "$artifact")" in
       crash-*) kind=crash ;; leak-*) kind=leak ;; timeout-*) kind=timeout ;; oom-*) kind=oom ;;
@@ -94,6 +98,12 @@ for name in "${TARGETS[@]}"; do
     # A leak is found by the same run that reports it as a crash file: say which.
     grep -q 'ERROR: LeakSanitizer' "$dir/run.log" && kind=leak
     result="$kind: ${artifact#"$ROOT"/} (log: ${dir#"$ROOT"/}/run.log)"
+    if [ "$count" -gt 1 ]; then
+      # A run that went on past its findings (FUZZ_FORK): how many of each kind, by file name.
+      kinds=$(find "$dir/artifacts" -maxdepth 1 -type f -printf '%f\n' | sed 's/-.*//' | sort | uniq -c |
+              awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2}')
+      result="$count findings ($kinds), first: ${artifact#"$ROOT"/} (log: ${dir#"$ROOT"/}/run.log)"
+    fi
     found=1
   elif grep -q 'ERROR: libFuzzer\|==ERROR\|runtime error' "$dir/run.log"; then
     result="failed without an artifact (log: ${dir#"$ROOT"/}/run.log)"

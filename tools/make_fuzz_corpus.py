@@ -198,6 +198,44 @@ def html_log(runs):
 
 # The corpora ----------------------------------------------------------------------------------------
 
+# The script surface: bytes that the target decodes into a program (fuzz/ScriptSurfaceFuzz.cpp).
+# The first byte picks the scene (0 none, 1 the level, 2 the menu, 3 the intro), then each
+# statement is an operation byte (its low four bits; 15 with bit 4 clear runs frames) followed
+# by the bytes it reads, here from a fixed pseudo-random stream. One seed per kind of statement,
+# each with a frame step.
+SCRIPT_SURFACE_OPS = {
+    "new": 0, "factory": 1, "call": 2, "call_named": 4, "destroy": 5, "drop": 6, "collect": 7,
+    "attach": 8, "detach": 9, "chain": 10, "cycle": 11, "global": 12, "attribute": 13,
+    "init_through_instance": 14, "frames": 15, "global_call": 31,
+}
+
+
+def script_surface_seed(op, scene, stream_seed, statements=6):
+    seed = stream_seed
+    out = bytearray([scene])
+
+    def noise(n):
+        nonlocal seed
+        for _ in range(n):
+            seed = (1103515245 * seed + 12345) & 0x7FFFFFFF
+            out.append(seed >> 16 & 0xFF)
+
+    for i in range(statements):
+        out.append(1 if i == 0 else op)  # a made object first
+        noise(10)
+        if i == statements // 2:
+            out.append(15)
+            noise(6)
+    return bytes(out)
+
+
+def script_surface_corpus():
+    files = {}
+    for i, (name, op) in enumerate(sorted(SCRIPT_SURFACE_OPS.items())):
+        files[name] = script_surface_seed(op, i % 4, 1000 + i)
+    return files
+
+
 def corpora():
     c = {}
     main_res = data_file("Resource", "main.res")
@@ -367,6 +405,7 @@ Distortion Dis { texture = Tex  mesh = 4,4 }
     for _ in range(128):
         seed = (1103515245 * seed + 12345) & 0x7FFFFFFF
         noise.append(seed >> 16 & 0xFF)
+    c["script_surface"] = script_surface_corpus()
     c["particle_file"] = {
         "Smoke.psi": smoke,
         "Tail.psi": data_file("ParticleSystem", "Tail.psi"),

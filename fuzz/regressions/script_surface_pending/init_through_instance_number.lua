@@ -1,0 +1,2 @@
+--@lua
+AnimEntity().__init(1)

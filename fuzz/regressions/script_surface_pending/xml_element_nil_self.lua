@@ -1,0 +1,4 @@
+--@lua
+V.d = XMLDocument("r")
+V.e = V.d:GetRootElement()
+V.e.AddElement(nil, V.e)
