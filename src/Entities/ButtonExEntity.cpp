@@ -89,7 +89,7 @@ void CButtonExEntity::Init(hgeSprite* up, hgeSprite* over, hgeSprite* down, cons
         return;
     }
     CTextEntity* caption = new CTextEntity("", nullptr);
-    m_caption = ScriptTracking::CWeakTracked<CTextEntity>(caption);
+    m_caption = caption;
     caption->AttachTo(this);
     caption->SetXY(0, 0);
     caption->SetZ(1);
@@ -126,7 +126,7 @@ void CButtonExEntity::ReadElement(XMLDocument::XMLElement* element) {
             EntityManager* manager = GetEntityManager();
             if (!manager) continue;
             CTextEntity* caption = new CTextEntity(child, nullptr);
-            m_caption = ScriptTracking::CWeakTracked<CTextEntity>(caption);
+            m_caption = caption;
             caption->AttachTo(this);
             manager->AddEntity(caption);
         }

@@ -78,7 +78,7 @@ private:
     // attached it to, an animation of a scene object): the links are cleared then, and a button
     // without its listener sends nothing, one without its three sprites draws nothing.
     TessikFramework::CLifeLink<TessikFramework::CButtonListener> m_listener;
-    ScriptTracking::CWeakTracked<CTextEntity> m_caption;
+    TessikFramework::CLifeLink<CTextEntity, TessikFramework::CEntity> m_caption;
     TessikFramework::CLifeLink<hgeSprite> m_upSprite;
     TessikFramework::CLifeLink<hgeSprite> m_overSprite;
     TessikFramework::CLifeLink<hgeSprite> m_downSprite;

@@ -17,10 +17,3 @@ EntityManager* OwningEntityManager(const char* factory) {
     if (!manager) GetGameLog()->Warning(std::string(factory) + ": there is no entity manager yet");
     return manager;
 }
-
-bool IsLiveEntity(const TessikFramework::CEntity* entity) {
-    if (!entity) return false;
-    EntityManager* manager = CurrentEntityManager();
-    if (manager && !manager->Holds(entity)) return false;
-    return !entity->IsDead();
-}

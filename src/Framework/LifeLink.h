@@ -94,6 +94,8 @@ public:
     }
     // Null once the target has gone.
     T* Get() const { return IsHooked() ? m_target : nullptr; }
+    // It named a target, and that one has been deleted.
+    bool IsGone() const { return m_target && !IsHooked(); }
 
 private:
     T* m_target = nullptr;

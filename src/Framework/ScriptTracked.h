@@ -55,25 +55,6 @@ private:
     bool m_scriptOwned = false;
 };
 
-// A link from one of the program's objects to another with a shorter life: null once that one
-// is gone, however its address is used again.
-template <class T>
-class CWeakTracked {
-public:
-    CWeakTracked() = default;
-    explicit CWeakTracked(T* object)
-        : m_object(object), m_mark(object), m_serial(object ? m_mark->GetScriptSerial() : 0) {}
-
-    T* Get() const { return m_object && CScriptTracked::IsLive(m_mark, m_serial) ? m_object : nullptr; }
-    // It named an object, and that one has been deleted.
-    bool IsGone() const { return m_object && !CScriptTracked::IsLive(m_mark, m_serial); }
-
-private:
-    T* m_object = nullptr;
-    const CScriptTracked* m_mark = nullptr;
-    uint64_t m_serial = 0;
-};
-
 template <class T>
 struct IsScriptTracked
     : std::integral_constant<bool, std::is_class<T>::value &&

@@ -46,7 +46,24 @@ extern "C" {
 
 namespace {
 
-using ScriptTracking::CWeakTracked;
+// Whether a tracked object of any class still lives, however its address is used again.
+template <class T>
+class CWeakTracked {
+public:
+    CWeakTracked() = default;
+    explicit CWeakTracked(T* object)
+        : m_object(object), m_mark(object), m_serial(object ? m_mark->GetScriptSerial() : 0) {}
+
+    T* Get() const { return m_object && ScriptTracking::CScriptTracked::IsLive(m_mark, m_serial) ? m_object : nullptr; }
+    // It named an object, and that one has been deleted.
+    bool IsGone() const { return m_object && !ScriptTracking::CScriptTracked::IsLive(m_mark, m_serial); }
+
+private:
+    T* m_object = nullptr;
+    const ScriptTracking::CScriptTracked* m_mark = nullptr;
+    uint64_t m_serial = 0;
+};
+
 using TessikFramework::CEntity;
 
 // The callbacks the screens and the level call (all defined, empty) and the tests' own.
@@ -320,7 +337,7 @@ const std::map<std::string, Exemption>& Exemptions() {
         {"XMLDocument", Exempt<XMLDocument>("made by its constructor only: the collector's")},
         {"vector_XMLElement", Exempt<std::vector<RefCountedPtr<XMLDocument::XMLElement>>>("a value")},
         {"vector_string", Exempt<std::vector<std::string>>("a value")},
-        {"vector_object", Exempt<std::vector<CWeakTracked<CGameObject>>>("a value of weak links")},
+        {"vector_object", Exempt<std::vector<TessikFramework::CLifeLink<CGameObject, TessikFramework::CEntity>>>("a value of weak links")},
         {"list_task", Exempt<LevelScreen::Tasks>("a value")},
         {"Task", Exempt<CTask>("a value")},
         {"Rect", Exempt<hgeRect>("a value")},

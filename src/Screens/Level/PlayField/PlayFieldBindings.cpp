@@ -21,7 +21,7 @@ namespace {
 
 // The script's copy of an object list. The objects may be deleted while a script keeps the
 // copy, so it holds weak links: one whose object is gone is the script's error when it is read.
-typedef ScriptTracking::CWeakTracked<CGameObject> ObjectLink;
+typedef TessikFramework::CLifeLink<CGameObject, TessikFramework::CEntity> ObjectLink;
 typedef std::vector<ObjectLink> ObjectVector;
 
 bool InRange(const ObjectVector& list, int index) { return index >= 0 && static_cast<size_t>(index) < list.size(); }
