@@ -4,7 +4,9 @@
 #   tools/screens.sh [build-folder] [cs|en]   # default build/screens, cs; built when needed
 # The game runs with the SdlGl backend from the repo root, with a private data home in the build
 # folder (wiped first, so the first start shows the intro and the second one skips it); xdotool
-# plays the player. Ends non-zero when a start does not end with status 0.
+# plays the player. The desktop is 1024x768, where the game refuses a window; a last start on a
+# 1280x1024 desktop switches to a window and back. Ends non-zero when a start does not end with
+# status 0.
 # The game always reads its texts from data/Text/Czech.txt; "en" plays the route from a copy of
 # the game's folder (links to the repo's files) whose Czech.txt is the English table, and saves
 # the shots in <build>/screens-en/.
@@ -58,10 +60,6 @@ if [ "$LANGUAGE" = en ]; then
 fi
 STORAGE="$HOME_DIR/Dalmor Quenby/Tobbel the Skellan 2"
 
-# A display nobody holds.
-N=90
-while [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ]; do N=$((N + 1)); done
-DISP=":$N"
 XVFB_PID=""
 GAME_PID=""
 OTHER_PID=""
@@ -76,13 +74,23 @@ cleanup() {
   to_png
 }
 trap cleanup EXIT
-Xvfb "$DISP" -screen 0 1024x768x24 -nolisten tcp > "$OUT/xvfb.log" 2>&1 &
-XVFB_PID=$!
-export DISPLAY=$DISP
-for _ in $(seq 100); do
-  xdotool getmouselocation > /dev/null 2>&1 && break
-  sleep 0.1
-done
+# An X server of the given desktop size on a display nobody holds, in place of the one before.
+open_display() {
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp >> "$OUT/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do
+    xdotool getmouselocation > /dev/null 2>&1 && break
+    sleep 0.1
+  done
+}
+open_display 1024x768
 
 # The raw frame now, the PNG at the end: converting takes longer than the moments between shots.
 COUNT=0
@@ -179,6 +187,17 @@ wait_exit() {
   GAME_PID=""
   echo "screens: start $1 ended with status $status"
   [ "$status" -eq 0 ]
+}
+
+# A start after the first: a key skips each logo and the loaded prompt, the intro is not shown.
+skip_to_menu() {
+  local name
+  for name in VantorLogo DistrLogo DalmorLogo; do
+    wait_log "Logo shown: $name"
+    sleep 0.3; xdotool key space
+  done
+  wait_log "Loading done"
+  sleep 0.3; xdotool key space
 }
 
 # Task lines: the panel lists them from y 147 in 17-pixel steps (31 for a line that wraps),
@@ -318,16 +337,30 @@ wait_exit 1
 
 # ---- Second start: the intro is skipped ------------------------------------------------------
 start_game 2
-for name in VantorLogo DistrLogo DalmorLogo; do
-  wait_log "Logo shown: $name"
-  sleep 0.3; xdotool key space
-done
-wait_log "Loading done"
-sleep 0.3; xdotool key space
+skip_to_menu
 sleep 1.5; move 300 700; sleep 0.3; shot second-start-menu
 xdotool key Escape
 sleep 1.0; shot second-start-exit-dialog
 xdotool key Return
 wait_exit 2
+
+# ---- Third start, on a desktop larger than the game's screen: Windowed works ----------------
+# In full screen the 1024x768 screen is scaled by 1.25 into 1280x1024, 32 pixels of black above
+# and below: the Windowed button (512, 462) is at (640, 610) on the desktop. The window is
+# 1024x768 in the desktop's middle, at (128, 128), so the button is at (640, 590).
+open_display 1280x1024
+start_game 3
+skip_to_menu
+sleep 1.5; move 300 1000; sleep 0.3; shot large-desktop-full-screen
+click 640 610
+wait_log "Menu: Windowed - full screen false"
+sleep 1.0; move 428 828; sleep 0.3; shot large-desktop-windowed; pointer windowed
+click 640 590
+wait_log "Menu: Windowed - full screen true"
+sleep 1.0; move 300 1000; sleep 0.3; shot large-desktop-full-screen-again
+xdotool key Escape
+sleep 1.0
+xdotool key Return
+wait_exit 3
 cat "$OUT/pointer.txt"
 echo "screens: $COUNT screenshots in $OUT"
