@@ -100,12 +100,7 @@ protected:
         host->DoString("obj = nil holder = nil level = nil kept = nil");
         lua_gc(L, LUA_GCCOLLECT, 0);
         // Whatever the test left goes before the engine.
-        for (CEntity* entity : engine.Manager().GetEntities())
-            if (entity && !entity->GetParent()) entity->Destroy();
-        for (CEntity* entity : engine.Manager().GetPending())
-            if (entity && !entity->GetParent()) entity->Destroy();
-        engine.Manager().Update(0);
-        engine.Manager().Update(0);
+        TestSupport::DestroyEveryRoot(engine.Manager());
         GameScriptTest::TearDown();
     }
 

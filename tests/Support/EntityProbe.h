@@ -160,4 +160,14 @@ int CountListed(const EntityManager& manager, const std::string& name = std::str
     return count;
 }
 
+// Destroys every root entity the manager lists and deletes them with two updates, so what a test
+// left goes before its engine.
+inline void DestroyEveryRoot(EntityManager& manager) {
+    for (const std::vector<TessikFramework::CEntity*>* list : {&manager.GetEntities(), &manager.GetPending()})
+        for (TessikFramework::CEntity* entity : *list)
+            if (entity && !entity->GetParent()) entity->Destroy();
+    manager.Update(0);
+    manager.Update(0);
+}
+
 }  // namespace TestSupport

@@ -95,12 +95,7 @@ protected:
 
     void TearDown() override {
         // The level and everything it built go before the engine.
-        for (CEntity* entity : engine.Manager().GetEntities())
-            if (entity && !entity->GetParent()) entity->Destroy();
-        for (CEntity* entity : engine.Manager().GetPending())
-            if (entity && !entity->GetParent()) entity->Destroy();
-        engine.Manager().Update(0);
-        engine.Manager().Update(0);
+        TestSupport::DestroyEveryRoot(engine.Manager());
         audiere::SetDefaultDeviceOverride(nullptr);
         GameScriptTest::TearDown();
     }
