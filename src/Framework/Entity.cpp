@@ -295,15 +295,20 @@ void CEntity::Destroy() {
     for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->Destroy();
 }
 
-void CEntity::UpdateVisibility() {
-    const bool shown = m_visible && !m_dead && !m_hidden && !(m_parent && m_parent->IsHidden());
+void CEntity::UpdateVisibility() { UpdateVisibility(m_parent && m_parent->IsHidden()); }
+
+void CEntity::UpdateVisibility(bool parentHidden) {
+    const bool shown = m_visible && !m_dead && !m_hidden && !parentHidden;
     if (EntityManager* manager = GetEntityManager()) {
         if (shown && !m_inRenderList)
             manager->AddToRenderList(this);
         else if (!shown && m_inRenderList)
             manager->RemoveFromRenderList(this);
     }
-    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->UpdateVisibility();
+    // The children learn whether they are hidden from above here, not by each walking up again:
+    // a deep tree would otherwise take time in the cube of its depth.
+    const bool hidden = m_hidden || parentHidden;
+    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->UpdateVisibility(hidden);
 }
 
 std::string CEntity::GetFullName() const { return m_parent ? m_parent->GetFullName() + "." + m_name : m_name; }

@@ -130,6 +130,8 @@ private:
         float x, y, scaleX, scaleY, angle;
     };
     ScreenFrame ComputeScreenFrame() const;
+    // UpdateVisibility with the ancestors' hidden state already known.
+    void UpdateVisibility(bool parentHidden);
     // The entities on the longest chain from this one down, itself included; counting stops
     // once it passes limit.
     int LevelsBelow(int limit) const;
