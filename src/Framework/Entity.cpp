@@ -206,11 +206,30 @@ float CEntity::GetScrX() const { return m_parent ? ComputeScreenFrame().x : m_x;
 float CEntity::GetScrY() const { return m_parent ? ComputeScreenFrame().y : m_y; }
 
 float CEntity::GetScrXUnrotated() const {
-    return m_parent ? m_parent->GetScrXUnrotated() + m_x * m_parent->GetScrScaleX() : m_x;
+    float x, scaleX, y, scaleY;
+    ComputeUnrotated(x, scaleX, y, scaleY);
+    return x;
 }
 
 float CEntity::GetScrYUnrotated() const {
-    return m_parent ? m_parent->GetScrYUnrotated() + m_y * m_parent->GetScrScaleY() : m_y;
+    float x, scaleX, y, scaleY;
+    ComputeUnrotated(x, scaleX, y, scaleY);
+    return y;
+}
+
+void CEntity::ComputeUnrotated(float& x, float& scaleX, float& y, float& scaleY) const {
+    // One walk up the chain, summing in the order of the recursive definitions (the parent's
+    // position plus this offset times the parent's scale): asking the parent's scale at every
+    // level made each call take time in the square of the depth.
+    if (!m_parent) {
+        x = m_x, scaleX = m_scaleX, y = m_y, scaleY = m_scaleY;
+        return;
+    }
+    m_parent->ComputeUnrotated(x, scaleX, y, scaleY);
+    x = x + m_x * scaleX;
+    y = y + m_y * scaleY;
+    scaleX = scaleX * m_scaleX;
+    scaleY = scaleY * m_scaleY;
 }
 
 void CEntity::SetScrX(float x) {

@@ -130,6 +130,8 @@ private:
         float x, y, scaleX, scaleY, angle;
     };
     ScreenFrame ComputeScreenFrame() const;
+    // The unrotated screen position and the screen scale, both axes, in one walk up the chain.
+    void ComputeUnrotated(float& x, float& scaleX, float& y, float& scaleY) const;
     // UpdateVisibility with the ancestors' hidden state already known.
     void UpdateVisibility(bool parentHidden);
     // The entities on the longest chain from this one down, itself included; counting stops
