@@ -604,7 +604,7 @@ Image DrawPanel() {
         return Rgba{sheet.r - stain, sheet.g - stain, sheet.b - stain - stain / 2, 255};
     });
     Fill(img, left, top, right, bottom,
-         [&](double x, double y) { return x < left + 1.5 || x >= right - 1.5; }, Rgba{168, 126, 70, 255});
+         [&](double x, double) { return x < left + 1.5 || x >= right - 1.5; }, Rgba{168, 126, 70, 255});
     // The rolls at the top and at the bottom: cylinders lit from above.
     for (const int centre : {top, bottom}) {
         Fill(img, left - 6, centre - 9, right + 6, centre + 9, Box(left - 4, centre - 8, right + 4, centre + 8),

@@ -161,7 +161,9 @@ TEST(StartUpDataTest, EveryFileTheGameApplicationLoadsIsThere) {
         }
     EXPECT_EQ(loaded.size(), 97u);
     for (const auto& entry : fs::recursive_directory_iterator(kData / "Sound"))
-        if (entry.is_regular_file()) EXPECT_EQ(loaded.count(entry.path()), 1u) << entry.path();
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(loaded.count(entry.path()), 1u) << entry.path();
+        }
 }
 
 TEST(StartUpDataTest, TheCursorAndTheLoadingScreensListNameResourcesThatExist) {

@@ -50,9 +50,10 @@ TEST(SoundGeneratorTest, SampleSoundsAreReproducible) {
     // Every sound and music file of the sample data comes from the script.
     for (const char* folder : {"Sound", "Music"})
         for (const auto& entry : fs::recursive_directory_iterator(data / folder))
-            if (entry.is_regular_file())
+            if (entry.is_regular_file()) {
                 EXPECT_NE(std::find(written.begin(), written.end(), fs::relative(entry.path(), data).string()), written.end())
                     << entry.path();
+            }
     EXPECT_EQ(written.size(), 92u + 5u);
     fs::remove_all(root);
 }
