@@ -18,20 +18,34 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # LeakSanitizer's tracer now and then dies at exit among llvmpipe's rasteriser threads ("Tracer
 # caught signal 11"), failing a GL test that passed; the driver draws on the calling thread instead.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
+# Runs ctest in a build folder and keeps its output there, for the closing count.
+run_ctest() {
+  local status
+  set +e
+  (cd "$1" && shift && ctest --output-on-failure -j"$(nproc)" "$@") 2>&1 | tee "$1/ctest-run.log"
+  status=${PIPESTATUS[0]}
+  set -e
+  return "$status"
+}
 sanitized=0
-(cd "$BUILD" && ctest --output-on-failure -j"$(nproc)" "$@") || sanitized=$?
+run_ctest "$BUILD" "$@" || sanitized=$?
 
 echo "== the optimised build without sanitizers ($RELEASE_BUILD)"
 cmake -S . -B "$RELEASE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKELLAN_SANITIZE=OFF -DSKELLAN_TESTS=ON \
   -DSKELLAN_BENCH=OFF -DLUABIND_SOURCE_DIR="$LUABIND_DIR" > /dev/null
 cmake --build "$RELEASE_BUILD" -j"$(nproc)"
 optimised=0
-(cd "$RELEASE_BUILD" && ctest --output-on-failure -j"$(nproc)" "$@") || optimised=$?
+run_ctest "$RELEASE_BUILD" "$@" || optimised=$?
 
-if [ "$sanitized" -ne 0 ]; then
-  # The closing lines are then the sanitizer run's failures, read again.
-  echo "== the sanitizer build's failures ($BUILD)"
-  (cd "$BUILD" && ctest --rerun-failed -j"$(nproc)" "$@") || true
-  exit "$sanitized"
-fi
+# One closing count over both runs, so the last line never reads as a pass when either failed.
+passed=0; failed=0
+for log in "$BUILD/ctest-run.log" "$RELEASE_BUILD/ctest-run.log"; do
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+  f=$(echo "$line" | sed -nE 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/p'); t=$(echo "$line" | sed -nE 's/.* out of ([0-9]+).*/\1/p')
+  failed=$((failed + ${f:-0})); passed=$((passed + ${t:-0} - ${f:-0}))
+done
+[ "$sanitized" -ne 0 ] && echo "== the sanitizer build failed ($BUILD), see above"
+[ "$optimised" -ne 0 ] && echo "== the optimised build failed ($RELEASE_BUILD), see above"
+echo "$passed passed, $failed failed"
+[ "$sanitized" -ne 0 ] && exit "$sanitized"
 exit "$optimised"

@@ -79,6 +79,10 @@ protected:
     void Spawn(const std::string& videoDriver, const std::string& display = std::string()) {
         std::vector<std::string> set = {"SDL_VIDEODRIVER=" + videoDriver};
         if (!display.empty()) set.push_back("DISPLAY=" + display);
+        // Under X the leak check stays off, as in tools/screens.sh: its tracer now and then dies at
+        // exit among the X GL driver's threads and the status is then 1. The offscreen starts
+        // check leaks.
+        if (videoDriver == "x11") set.push_back("ASAN_OPTIONS=detect_leaks=0");
         ASSERT_TRUE(GameProgramTest::Spawn(SKELLAN_SOURCE_DIR, set));
     }
 };
