@@ -85,6 +85,16 @@ protected:
         if (videoDriver == "x11") set.push_back("ASAN_OPTIONS=detect_leaks=0");
         ASSERT_TRUE(GameProgramTest::Spawn(SKELLAN_SOURCE_DIR, set));
     }
+
+    // Waits up to two minutes for the text to appear in the file; false when the child ended first.
+    bool WaitForText(const fs::path& file, const std::string& text, int& status) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < end && ReadWholeFile(file).find(text) == std::string::npos) {
+            if (WaitForExit(status, std::chrono::seconds(0))) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
 };
 
 TEST_F(StartStopTest, RunsFramesAndShutsDownInOrderOnSigterm) {
@@ -247,12 +257,8 @@ TEST_F(StartStopTest, ClosingTheWindowUnderXEndsWithStatusZero) {
     Spawn("x11", server.display);
     ASSERT_GT(child, 0);
     int status = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end &&
-           AppLog().find("----HINT: StringManager is created.") == std::string::npos) {
-        ASSERT_FALSE(WaitForExit(status, std::chrono::seconds(0))) << "ended by itself\n" << AppLog();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    ASSERT_TRUE(WaitForText(storage / "app.log", "----HINT: StringManager is created.", status))
+        << "ended by itself\n" << AppLog();
     ASSERT_NE(AppLog().find("Mode: 1024 x 768"), std::string::npos) << AppLog();
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
@@ -297,12 +303,7 @@ TEST_F(StartStopTest, AnUnreadablePlayersFileIsKeptBesideTheNewOne) {
     Spawn("x11", server.display);
     ASSERT_GT(child, 0);
     int status = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end &&
-           ReadWholeFile(storage / "Log.html").find("Loading done") == std::string::npos) {
-        ASSERT_FALSE(WaitForExit(status, std::chrono::seconds(0))) << "ended by itself\n" << AppLog();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    ASSERT_TRUE(WaitForText(storage / "Log.html", "Loading done", status)) << "ended by itself\n" << AppLog();
     Window w = FindWindow(d, DefaultRootWindow(d), "Skellan Tobbel 2");
     ASSERT_NE(w, 0u);
     for (int type : {KeyPress, KeyRelease}) {
